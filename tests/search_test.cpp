@@ -1,0 +1,122 @@
+#include "common_multiple_search.h"
+#include "odd_multiple_search.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <string>
+
+namespace {
+
+const TFormatSettings Comma{","};
+const TFormatSettings FullStop{"."};
+
+// The time differs from run to run: check the field's shape, then compare the rest exactly.
+std::string WithTimeFieldChecked(const std::string& text)
+{
+    const std::string before = "Calculation time:  ";
+    const std::string after = " microseconds";
+    const std::size_t begin = text.find(before);
+    if (begin == std::string::npos || !text.ends_with(after)) {
+        ADD_FAILURE() << "no time line in " << text;
+        return text;
+    }
+    const std::size_t fieldBegin = begin + before.size();
+    const std::string field = text.substr(fieldBegin, text.size() - after.size() - fieldBegin);
+    const std::size_t firstDigit = field.find_first_not_of(' ');
+    EXPECT_TRUE(field.size() >= 8 && (field.size() == 8 || firstDigit == 0)) << text;
+    EXPECT_TRUE(firstDigit != std::string::npos &&
+                field.find_first_not_of("0123456789", firstDigit) == std::string::npos)
+        << text;
+    return text.substr(0, fieldBegin) + "<time>" + after;
+}
+
+struct TDivisorCase {
+    const char* Name;
+    std::int64_t Candidate;
+    std::int32_t Expected;
+
+    friend void PrintTo(const TDivisorCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class FirstFailing : public testing::TestWithParam<TDivisorCase> {};
+
+TEST_P(FirstFailing, StopsAtTheFirstDivisorNotLeavingOne)
+{
+    EXPECT_EQ(FirstFailingDivisor(GetParam().Candidate), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FirstFailing,
+                         testing::Values(TDivisorCase{"ThirtyNineAtThree", 39, 3},
+                                         TDivisorCase{"SixtyFiveAtThree", 65, 3},
+                                         TDivisorCase{"NinetyOneAtFour", 91, 4},
+                                         TDivisorCase{"EvenAtTwo", 26, 2},
+                                         TDivisorCase{"TwentyFiveAtFive", 25, 5},
+                                         TDivisorCase{"TwentySevenThousandAtTwo", 27720, 2},
+                                         TDivisorCase{"OneMoreThanLcmAtNone", 27721, 0},
+                                         TDivisorCase{"SolutionAtNone", 83161, 0},
+                                         TDivisorCase{"NegativeAtTwo", -13, 2}),
+                         [](const testing::TestParamInfo<TDivisorCase>& info) {
+                             return info.param.Name;
+                         });
+
+TEST(OddMultipleSearch, FindsTheSolutionWithTwoLines)
+{
+    EXPECT_EQ(WithTimeFieldChecked(OddMultipleSearch(SearchLimit, Comma)),
+              "Solution is   83,161,\rCalculation time:  <time> microseconds");
+    EXPECT_EQ(WithTimeFieldChecked(OddMultipleSearch(SearchLimit, FullStop)),
+              "Solution is   83.161,\rCalculation time:  <time> microseconds");
+}
+
+TEST(OddMultipleSearch, TestsTheFirstCandidateBeyondTheBoundOnce)
+{
+    // 83135 is not above 83135, so 83161 is tried next; under 83134 it is never reached.
+    EXPECT_EQ(WithTimeFieldChecked(OddMultipleSearch(83135, Comma)),
+              "Solution is   83,161,\rCalculation time:  <time> microseconds");
+    EXPECT_EQ(WithTimeFieldChecked(OddMultipleSearch(83160, Comma)),
+              "Solution is   83,161,\rCalculation time:  <time> microseconds");
+    EXPECT_EQ(OddMultipleSearch(83134, Comma), "No solutions less than   83,134");
+}
+
+TEST(OddMultipleSearch, ReportsNoSolutionAsOneLineWithoutTime)
+{
+    EXPECT_EQ(OddMultipleSearch(0, Comma), "No solutions less than        0");
+    EXPECT_EQ(OddMultipleSearch(1000, FullStop), "No solutions less than    1.000");
+}
+
+TEST(CommonMultipleSearch, FindsTheSameSolutionWithThreeLines)
+{
+    EXPECT_EQ(WithTimeFieldChecked(CommonMultipleSearch(FinalDivisor, Comma)),
+              "LCM of [2..12] is   27,720,\rSolution is   83,161 ( 3 X   27,720 + 1),\r"
+              "Calculation time:  <time> microseconds");
+    EXPECT_EQ(WithTimeFieldChecked(CommonMultipleSearch(FinalDivisor, FullStop)),
+              "LCM of [2..12] is   27.720,\rSolution is   83.161 ( 3 X   27.720 + 1),\r"
+              "Calculation time:  <time> microseconds");
+}
+
+TEST(CommonMultipleSearch, ReportsTheLastCandidateWhenNoMultiplierFits)
+{
+    // 7 divides the LCM, so every candidate leaves remainder 1; the last is 11 * 27720 + 1.
+    EXPECT_EQ(CommonMultipleSearch(7, Comma), "No solutions less than  304,921");
+}
+
+TEST(CommonMultipleSearch, FindsTheFirstFittingMultiplier)
+{
+    // 27721 = 19 * 1459, so multiplier 1 already fits.
+    EXPECT_EQ(WithTimeFieldChecked(CommonMultipleSearch(19, Comma)),
+              "LCM of [2..12] is   27,720,\rSolution is   27,721 ( 1 X   27,720 + 1),\r"
+              "Calculation time:  <time> microseconds");
+}
+
+TEST(Searches, UseTheSettingsLoadedAtStartUp)
+{
+    const std::string separator = DefaultFormatSettings().ThousandSeparator;
+    EXPECT_EQ(WithTimeFieldChecked(OddMultipleSearch()),
+              "Solution is   83" + separator + "161,\rCalculation time:  <time> microseconds");
+    EXPECT_EQ(WithTimeFieldChecked(CommonMultipleSearch()),
+              "LCM of [2..12] is   27" + separator + "720,\rSolution is   83" + separator +
+                  "161 ( 3 X   27" + separator + "720 + 1),\rCalculation time:  <time> microseconds");
+}
+
+} // namespace

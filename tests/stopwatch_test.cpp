@@ -1,0 +1,51 @@
+#include "stopwatch.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+
+struct TElapsedCase {
+    const char* Name;
+    std::int64_t Start;
+    std::int64_t Stop;
+    std::int64_t Frequency;
+    std::int64_t Expected;
+
+    friend void PrintTo(const TElapsedCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class Elapsed : public testing::TestWithParam<TElapsedCase> {};
+
+TEST_P(Elapsed, IsDifferenceTimesAMillionOverFrequency)
+{
+    const TElapsedCase& c = GetParam();
+    EXPECT_EQ(ElapsedMicroseconds(c.Start, c.Stop, c.Frequency), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Elapsed,
+    testing::Values(
+        TElapsedCase{"EqualReadings", 5000, 5000, 1'000'000'000, 0},
+        TElapsedCase{"NanosecondCounter", 0, 1'500'000, 1'000'000'000, 1500},
+        // The multiplication comes first: 1 tick of a 3 MHz counter is 0.33 us, 2 are 0.66.
+        TElapsedCase{"TruncatesAfterMultiplying", 10, 12, 3'000'000, 0},
+        TElapsedCase{"FourTicksOfThreeMegahertz", 10, 14, 3'000'000, 1},
+        TElapsedCase{"NegativeSpanTruncatesTowardZero", 14, 10, 3'000'000, -1},
+        TElapsedCase{"FrequencyZeroIsNoTime", 0, 1000, 0, 0},
+        // 10^13 ticks times 10^6 overflows 64 bits; the 128-bit product keeps it exact.
+        TElapsedCase{"LongSpanDoesNotOverflow", 0, 10'000'000'000'000, 1'000'000'000,
+                     10'000'000'000},
+        TElapsedCase{"WholeRangeDifference", Min, Max, Max, 2'000'000},
+        TElapsedCase{"SaturatesAboveTheRange", Min, Max, 1, Max},
+        TElapsedCase{"SaturatesBelowTheRange", Max, Min, 1, Min}),
+    [](const testing::TestParamInfo<TElapsedCase>& info) { return info.param.Name; });
+
+} // namespace
