@@ -1,15 +1,10 @@
-#include "common_multiple_search.h"
-#include "odd_multiple_search.h"
+#include "application.h"
+#include "main_form.h"
 
-#include <algorithm>
-#include <iostream>
-#include <string>
-
-int main()
+int main(int argc, char* argv[])
 {
-    LoadFormatSettingsFromUserLocale();
-    for (std::string text : {OddMultipleSearch(), CommonMultipleSearch()}) {
-        std::replace(text.begin(), text.end(), '\r', '\n');
-        std::cout << text << "\n\n";
-    }
+    TApplication Application(argc, argv);
+    Application.Initialize();
+    Application.CreateForm(Form1);
+    return Application.Run();
 }

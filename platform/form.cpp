@@ -1,0 +1,88 @@
+#include "form.h"
+
+#include "screen_centring.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <ranges>
+
+namespace {
+constexpr int DesignedPixelSize = 11;
+constexpr qreal DesignedDpi = 96.0;
+} // namespace
+
+TForm::TForm(const QFont& font) : formFont(font) {}
+
+QFont TForm::DesignFont()
+{
+    QFont font;
+    // Carlito has the original's text height at 11 pixels and is narrow enough for lines
+    // written to fit its memos; Liberation Sans and DejaVu Sans are the usual fallbacks.
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Carlito"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen != nullptr ? screen->logicalDotsPerInchY() : DesignedDpi;
+    font.setPixelSize(std::max(1, qRound(DesignedPixelSize * dpi / DesignedDpi)));
+    return font;
+}
+
+int TForm::TextHeight() const
+{
+    const QFontMetrics metrics(formFont);
+    return metrics.ascent() + metrics.descent();
+}
+
+int TForm::Scaled(int designed) const
+{
+    // Rounded to the nearest pixel, halves away from zero, as a multiply-then-divide.
+    const int height = TextHeight();
+    const long long product = static_cast<long long>(designed) * height;
+    return static_cast<int>((product + (product >= 0 ? 1 : -1) * DesignedTextHeight / 2) /
+                            DesignedTextHeight);
+}
+
+void TForm::ScaleToFont()
+{
+    if (TextHeight() == DesignedTextHeight) {
+        return;
+    }
+    const auto scaledRect = [this](const QRect& r) {
+        return QRect(Scaled(r.left()), Scaled(r.top()), Scaled(r.width()), Scaled(r.height()));
+    };
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->setGeometry(scaledRect(child->geometry()));
+    }
+    resize(Scaled(width()), Scaled(height()));
+    LayOutBottomControls();
+}
+
+void TForm::AlignToBottom(std::vector<QWidget*> controls)
+{
+    bottomControls = std::move(controls);
+    LayOutBottomControls();
+}
+
+void TForm::LayOutBottomControls()
+{
+    int bottom = height();
+    for (QWidget* control : std::views::reverse(bottomControls)) {
+        bottom -= control->height();
+        control->setGeometry(0, bottom, width(), control->height());
+    }
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayOutBottomControls();
+}
+
+void TForm::Show()
+{
+    TScreenCentring::Centre(this);
+    show();
+}

@@ -1,0 +1,47 @@
+// TForm: a top-level window laid out in designed pixels, scaled to its font, opened
+// centred on the desktop, with controls that can keep to its bottom edge.
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+#include <vector>
+
+class TForm : public QWidget {
+public:
+    // Bounds are designed for a font whose text height (ascent + descent) is this.
+    static constexpr int DesignedTextHeight = 13;
+
+    explicit TForm(const QFont& font = DesignFont());
+
+    // "MS Sans Serif" at 11 pixels for 96 dpi, scaled to the screen's density, with
+    // substitutes of the same text height where it is missing.
+    static QFont DesignFont();
+
+    const QFont& FormFont() const { return formFont; }
+    int TextHeight() const;
+
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    void SetClientSize(int width, int height) { resize(width, height); }
+
+    // Controls that stay on the bottom edge at their height and follow the width,
+    // listed from the top down.
+    void AlignToBottom(std::vector<QWidget*> controls);
+
+    // Scales the client size and every control's bounds by TextHeight() / 13; call once,
+    // after the controls have their designed bounds.
+    void ScaleToFont();
+    int Scaled(int designed) const;
+
+    // Shows the form centred on the desktop, whatever position it had.
+    void Show();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void LayOutBottomControls();
+
+    QFont formFont;
+    std::vector<QWidget*> bottomControls;
+};

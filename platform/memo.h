@@ -1,0 +1,16 @@
+// TMemo: an editable multi-line text box with a sunken border, word wrap and no scroll
+// bars, whose text is a list of lines.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+class TMemo : public QPlainTextEdit {
+public:
+    explicit TMemo(QWidget* parent);
+
+    void SetLines(const QStringList& lines);
+    QStringList Lines() const;
+
+    void SetColor(const QColor& color);
+};

@@ -1,0 +1,25 @@
+// TScreenCentring: opens a top-level window with its frame centred on the screen.
+#pragma once
+
+#include <QMargins>
+#include <QObject>
+
+class QWidget;
+
+// The window manager's frame is known only once the window is mapped, so the window is
+// centred with the best guess of its frame before it is shown, and once more after.
+class TScreenCentring : public QObject {
+public:
+    // Call just before the window is shown.
+    static void Centre(QWidget* window);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TScreenCentring(QWidget* window, QMargins guessedFrame);
+
+    static void MoveFrameToCentre(QWidget* window, QMargins frame);
+
+    QWidget* window;
+    QMargins guessedFrame;
+};

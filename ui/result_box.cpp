@@ -1,0 +1,65 @@
+#include "result_box.h"
+
+#include "application.h"
+#include "screen_centring.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+QString DisplayText(const std::string& text)
+{
+    // A carriage return alone starts a new line in the box; Qt's layout wants a newline.
+    return QString::fromStdString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+QRect ScreenArea()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+} // namespace
+
+TResultBox::TResultBox(const std::string& text)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(TApplication::Title());
+    setWindowModality(Qt::ApplicationModal);
+    setWindowIcon(QIcon());
+
+    textLabel = new QLabel(DisplayText(text), this);
+    textLabel->setTextFormat(Qt::PlainText);
+    textLabel->setWordWrap(true);
+    textLabel->setMaximumWidth(ScreenArea().width() / 2);
+
+    okButton = new QPushButton(tr("OK"), this);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(textLabel);
+    layout->addSpacing(layout->spacing());
+    layout->addWidget(okButton, 0, Qt::AlignHCenter);
+    // A fixed size tells the window manager the box can be neither resized nor maximised.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    okButton->setFocus();
+}
+
+void TResultBox::showEvent(QShowEvent* event)
+{
+    adjustSize();
+    TScreenCentring::Centre(this);
+    QDialog::showEvent(event);
+}
+
+void ShowMessage(const std::string& text)
+{
+    TResultBox box(text);
+    box.exec();
+}
