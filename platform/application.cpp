@@ -77,9 +77,15 @@ TApplication::~TApplication()
     forms.clear();
 }
 
-void TApplication::Initialize() { LoadFormatSettingsFromUserLocale(); }
+void TApplication::Initialize()
+{
+    LoadFormatSettingsFromUserLocale();
+}
 
-void TApplication::Adopt(std::unique_ptr<TForm> form) { forms.push_back(std::move(form)); }
+void TApplication::Adopt(std::unique_ptr<TForm> form)
+{
+    forms.push_back(std::move(form));
+}
 
 int TApplication::Run()
 {
@@ -89,7 +95,10 @@ int TApplication::Run()
     return QApplication::exec();
 }
 
-QString TApplication::Title() { return TitleFromExecutablePath(QApplication::applicationFilePath()); }
+QString TApplication::Title()
+{
+    return TitleFromExecutablePath(QApplication::applicationFilePath());
+}
 
 QString TApplication::TitleFromExecutablePath(const QString& path)
 {

@@ -2,7 +2,8 @@
 
 #include <QKeyEvent>
 
-TButton::TButton(QWidget* parent) : QPushButton(parent)
+TButton::TButton(QWidget* parent)
+    : QPushButton(parent)
 {
     setAutoDefault(false);
     setFocusPolicy(Qt::StrongFocus);

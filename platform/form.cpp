@@ -14,7 +14,10 @@ constexpr int DesignedPixelSize = 11;
 constexpr qreal DesignedDpi = 96.0;
 } // namespace
 
-TForm::TForm(const QFont& font) : formFont(font) {}
+TForm::TForm(const QFont& font)
+    : formFont(font)
+{
+}
 
 QFont TForm::DesignFont()
 {

@@ -79,9 +79,9 @@ std::string WholeDigits(long double magnitude)
     const long double rounded = std::nearbyint(magnitude);
     if (rounded < TwoToThe64) {
         char digits[24];
-        const auto end = std::to_chars(std::begin(digits), std::end(digits),
-                                       static_cast<std::uint64_t>(rounded))
-                             .ptr;
+        const auto end =
+            std::to_chars(std::begin(digits), std::end(digits), static_cast<std::uint64_t>(rounded))
+                .ptr;
         return std::string(digits, end);
     }
     const int length = std::snprintf(nullptr, 0, "%.0Lf", magnitude);
@@ -108,7 +108,10 @@ struct TDirective {
 
 class TTemplateReader {
 public:
-    TTemplateReader(std::string_view formatTemplate) : text(formatTemplate) {}
+    TTemplateReader(std::string_view formatTemplate)
+        : text(formatTemplate)
+    {
+    }
 
     TDirective ReadDirective(std::size_t percent) const
     {
@@ -157,8 +160,7 @@ private:
 
 const char* KindName(const TFormatArgument& argument)
 {
-    return std::holds_alternative<long double>(argument) ? "a floating-point number"
-                                                         : "an integer";
+    return std::holds_alternative<long double>(argument) ? "a floating-point number" : "an integer";
 }
 
 } // namespace
@@ -214,8 +216,8 @@ std::string Format(std::string_view formatTemplate, std::span<const TFormatArgum
         } else {
             const auto* value = std::get_if<std::int64_t>(&argument);
             if (value == nullptr) {
-                reader.Fail(percent,
-                            number() + " is " + KindName(argument) + ", not an integer, for directive");
+                reader.Fail(percent, number() + " is " + KindName(argument) +
+                                         ", not an integer, for directive");
             }
             result += RightAligned(std::to_string(*value), directive.Width);
         }

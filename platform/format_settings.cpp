@@ -64,4 +64,7 @@ void LoadFormatSettingsFromUserLocale()
     LoadedSettings = FormatSettingsFromCurrentLocale();
 }
 
-const TFormatSettings& DefaultFormatSettings() { return LoadedSettings; }
+const TFormatSettings& DefaultFormatSettings()
+{
+    return LoadedSettings;
+}

@@ -7,7 +7,8 @@ namespace {
 constexpr qreal InnerMargin = 1;
 } // namespace
 
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
+TMemo::TMemo(QWidget* parent)
+    : QPlainTextEdit(parent)
 {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -19,7 +20,10 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
     document()->setDocumentMargin(InnerMargin);
 }
 
-void TMemo::SetLines(const QStringList& lines) { setPlainText(lines.join(QLatin1Char('\n'))); }
+void TMemo::SetLines(const QStringList& lines)
+{
+    setPlainText(lines.join(QLatin1Char('\n')));
+}
 
 QStringList TMemo::Lines() const
 {

@@ -13,4 +13,7 @@ std::int64_t QueryPerformanceCounter()
     return static_cast<std::int64_t>(now.tv_sec) * NanosecondsPerSecond + now.tv_nsec;
 }
 
-std::int64_t QueryPerformanceFrequency() { return NanosecondsPerSecond; }
+std::int64_t QueryPerformanceFrequency()
+{
+    return NanosecondsPerSecond;
+}

@@ -4,7 +4,8 @@
 
 #include <QSizeGrip>
 
-TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent)
+TStatusBar::TStatusBar(QWidget* parent)
+    : QStatusBar(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setSizeGripEnabled(true);

@@ -1,6 +1,7 @@
 #include "status_panel.h"
 
-TStatusPanel::TStatusPanel(QWidget* parent) : QLabel(parent)
+TStatusPanel::TStatusPanel(QWidget* parent)
+    : QLabel(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setTextFormat(Qt::PlainText);

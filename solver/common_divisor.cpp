@@ -6,7 +6,10 @@
 namespace {
 
 // INT32_MIN % -1 and INT32_MIN / -1 trap on x86, and are undefined in C++ anyway.
-std::int32_t Remainder(std::int32_t a, std::int32_t b) { return b == -1 ? 0 : a % b; }
+std::int32_t Remainder(std::int32_t a, std::int32_t b)
+{
+    return b == -1 ? 0 : a % b;
+}
 
 std::int32_t WrappingNegate(std::int32_t a)
 {

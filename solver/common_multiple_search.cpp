@@ -25,9 +25,8 @@ std::string CommonMultipleSearch(std::int32_t finalDivisor, const TFormatSetting
     do {
         ++multiplier;
         // Wraps like the 32-bit arithmetic it stands for, without signed overflow.
-        candidate = static_cast<std::int32_t>(static_cast<std::uint32_t>(multiplier) *
-                                                  static_cast<std::uint32_t>(lcm) +
-                                              1u);
+        candidate = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(multiplier) * static_cast<std::uint32_t>(lcm) + 1u);
         remainder = candidate % finalDivisor;
     } while (remainder != 0 && multiplier < LastMultiplier);
     KeepOpaque(candidate);

@@ -17,8 +17,8 @@ constexpr std::int32_t FirstDivisor = 2;
 // Each divisor is a compile-time constant, so every remainder costs a few multiplications
 // instead of a hardware division; the && fold keeps the ascending order and the early exit.
 template <std::int32_t... Offsets>
-[[gnu::always_inline]] inline std::int32_t FirstFailingDivisorOf(std::int64_t candidate,
-                                   std::integer_sequence<std::int32_t, Offsets...>)
+[[gnu::always_inline]] inline std::int32_t
+FirstFailingDivisorOf(std::int64_t candidate, std::integer_sequence<std::int32_t, Offsets...>)
 {
     std::int32_t failing = 0;
     const auto passes = [&](std::int64_t divisor) {
@@ -59,12 +59,15 @@ std::string OddMultipleSearch(std::int32_t searchLimit, const TFormatSettings& s
     const std::int64_t frequency = QueryPerformanceFrequency();
 
     if (found) {
-        const std::array<TFormatArgument, 2> arguments{
-            static_cast<long double>(candidate), ElapsedMicroseconds(start, stop, frequency)};
+        const std::array<TFormatArgument, 2> arguments{static_cast<long double>(candidate),
+                                                       ElapsedMicroseconds(start, stop, frequency)};
         return Format(OddMultipleSolutionTemplate, arguments, settings);
     }
     const std::array<TFormatArgument, 1> arguments{static_cast<long double>(searchLimit)};
     return Format(NoSolutionTemplate, arguments, settings);
 }
 
-std::string OddMultipleSearch() { return OddMultipleSearch(SearchLimit, DefaultFormatSettings()); }
+std::string OddMultipleSearch()
+{
+    return OddMultipleSearch(SearchLimit, DefaultFormatSettings());
+}

@@ -31,20 +31,15 @@ TEST_P(Gcd, FollowsEuclid)
     EXPECT_EQ(GCD(c.A, c.B), c.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Gcd,
-                         testing::Values(TGcdCase{"Coprime", 9, 28, 1},
-                                         TGcdCase{"Common", 27720, 13, 1},
-                                         TGcdCase{"SharedFactor", 12, 18, 6},
-                                         TGcdCase{"ZeroSecondReturnsFirst", 42, 0, 42},
-                                         TGcdCase{"ZeroSecondKeepsSign", -42, 0, -42},
-                                         TGcdCase{"ZeroFirst", 0, 7, 7},
-                                         TGcdCase{"BothZero", 0, 0, 0},
-                                         TGcdCase{"NegativeFollowsTruncation", -12, 18, 6},
-                                         TGcdCase{"SmallestByMinusOne", Min, -1, -1},
-                                         TGcdCase{"SmallestBySmallest", Min, Min, Min}),
-                         [](const testing::TestParamInfo<TGcdCase>& info) {
-                             return info.param.Name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, Gcd,
+    testing::Values(
+        TGcdCase{"Coprime", 9, 28, 1}, TGcdCase{"Common", 27720, 13, 1},
+        TGcdCase{"SharedFactor", 12, 18, 6}, TGcdCase{"ZeroSecondReturnsFirst", 42, 0, 42},
+        TGcdCase{"ZeroSecondKeepsSign", -42, 0, -42}, TGcdCase{"ZeroFirst", 0, 7, 7},
+        TGcdCase{"BothZero", 0, 0, 0}, TGcdCase{"NegativeFollowsTruncation", -12, 18, 6},
+        TGcdCase{"SmallestByMinusOne", Min, -1, -1}, TGcdCase{"SmallestBySmallest", Min, Min, Min}),
+    [](const testing::TestParamInfo<TGcdCase>& info) { return info.param.Name; });
 
 struct TLcmCase {
     const char* Name;
@@ -69,11 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Lcm,
     testing::Values(
         TLcmCase{"TwoThroughTwelve", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 10, 8 * 9 * 5 * 7 * 11},
-        TLcmCase{"OneElement", {17}, 0, 17},
-        TLcmCase{"StopsAtLastIndex", {4, 6, 7}, 1, 12},
+        TLcmCase{"OneElement", {17}, 0, 17}, TLcmCase{"StopsAtLastIndex", {4, 6, 7}, 1, 12},
         TLcmCase{"ZeroElementGivesZero", {4, 0, 6}, 2, 0},
-        TLcmCase{"ZeroFirstGivesZero", {0, 5}, 1, 0},
-        TLcmCase{"AllZero", {0, 0}, 1, 0},
+        TLcmCase{"ZeroFirstGivesZero", {0, 5}, 1, 0}, TLcmCase{"AllZero", {0, 0}, 1, 0},
         // 65536 * 65537 = 2^32 + 65536 wraps to 65536 before the division by 1.
         TLcmCase{"ProductWrapsAt32Bits", {65536, 65537}, 1, 65536},
         TLcmCase{"SmallestElementKept", {1, Min}, 1, Min},

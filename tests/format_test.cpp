@@ -54,15 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         TDirectiveCase{"WidthZero", "%0.0n", 5.0L, Comma, "5"},
         TDirectiveCase{"NoWidth", "%.0n", 1000.0L, Comma, "1,000"},
         TDirectiveCase{"IntegerZero", "%8d", std::int64_t{0}, Comma, "       0"},
-        TDirectiveCase{"IntegerMillionNotGrouped", "%8d", std::int64_t{1000000}, Comma,
-                       " 1000000"},
+        TDirectiveCase{"IntegerMillionNotGrouped", "%8d", std::int64_t{1000000}, Comma, " 1000000"},
         TDirectiveCase{"IntegerNineDigitsWiden", "%8d", std::int64_t{123456789}, Comma,
                        "123456789"},
         TDirectiveCase{"IntegerNegative", "%8d", std::int64_t{-42}, Comma, "     -42"},
         TDirectiveCase{"IntegerSmallest", "%8d", std::int64_t{INT64_MIN}, Comma,
                        "-9223372036854775808"},
-        TDirectiveCase{"IntegerIgnoresSeparator", "%8d", std::int64_t{1234}, FullStop,
-                       "    1234"}),
+        TDirectiveCase{"IntegerIgnoresSeparator", "%8d", std::int64_t{1234}, FullStop, "    1234"}),
     [](const testing::TestParamInfo<TDirectiveCase>& info) { return info.param.Name; });
 
 TEST(Format, CopiesLiteralTextAndCarriageReturnsAroundDirectives)
@@ -126,8 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         TBadTemplateCase{"TooManyArguments", "%8d", {std::int64_t{1}, std::int64_t{2}}, 3},
         TBadTemplateCase{"IntegerForNumber", "%8.0n", {std::int64_t{1}}, 0},
         TBadTemplateCase{"NumberForInteger", "a\r%8d", {1.0L}, 2},
-        TBadTemplateCase{"InfiniteNumber", "%8.0n", {std::numeric_limits<long double>::infinity()}, 0},
-        TBadTemplateCase{"NotANumber", "%8.0n", {std::numeric_limits<long double>::quiet_NaN()}, 0}),
+        TBadTemplateCase{
+            "InfiniteNumber", "%8.0n", {std::numeric_limits<long double>::infinity()}, 0},
+        TBadTemplateCase{
+            "NotANumber", "%8.0n", {std::numeric_limits<long double>::quiet_NaN()}, 0}),
     [](const testing::TestParamInfo<TBadTemplateCase>& info) { return info.param.Name; });
 
 TEST(Format, ErrorMessageShowsControlCharactersEscaped)

@@ -47,19 +47,16 @@ TEST_P(FirstFailing, StopsAtTheFirstDivisorNotLeavingOne)
     EXPECT_EQ(FirstFailingDivisor(GetParam().Candidate), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FirstFailing,
-                         testing::Values(TDivisorCase{"ThirtyNineAtThree", 39, 3},
-                                         TDivisorCase{"SixtyFiveAtThree", 65, 3},
-                                         TDivisorCase{"NinetyOneAtFour", 91, 4},
-                                         TDivisorCase{"EvenAtTwo", 26, 2},
-                                         TDivisorCase{"TwentyFiveAtFive", 25, 5},
-                                         TDivisorCase{"TwentySevenThousandAtTwo", 27720, 2},
-                                         TDivisorCase{"OneMoreThanLcmAtNone", 27721, 0},
-                                         TDivisorCase{"SolutionAtNone", 83161, 0},
-                                         TDivisorCase{"NegativeAtTwo", -13, 2}),
-                         [](const testing::TestParamInfo<TDivisorCase>& info) {
-                             return info.param.Name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, FirstFailing,
+    testing::Values(TDivisorCase{"ThirtyNineAtThree", 39, 3},
+                    TDivisorCase{"SixtyFiveAtThree", 65, 3}, TDivisorCase{"NinetyOneAtFour", 91, 4},
+                    TDivisorCase{"EvenAtTwo", 26, 2}, TDivisorCase{"TwentyFiveAtFive", 25, 5},
+                    TDivisorCase{"TwentySevenThousandAtTwo", 27720, 2},
+                    TDivisorCase{"OneMoreThanLcmAtNone", 27721, 0},
+                    TDivisorCase{"SolutionAtNone", 83161, 0},
+                    TDivisorCase{"NegativeAtTwo", -13, 2}),
+    [](const testing::TestParamInfo<TDivisorCase>& info) { return info.param.Name; });
 
 TEST(OddMultipleSearch, FindsTheSolutionWithTwoLines)
 {
@@ -116,7 +113,8 @@ TEST(Searches, UseTheSettingsLoadedAtStartUp)
               "Solution is   83" + separator + "161,\rCalculation time:  <time> microseconds");
     EXPECT_EQ(WithTimeFieldChecked(CommonMultipleSearch()),
               "LCM of [2..12] is   27" + separator + "720,\rSolution is   83" + separator +
-                  "161 ( 3 X   27" + separator + "720 + 1),\rCalculation time:  <time> microseconds");
+                  "161 ( 3 X   27" + separator +
+                  "720 + 1),\rCalculation time:  <time> microseconds");
 }
 
 } // namespace

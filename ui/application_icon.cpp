@@ -5,4 +5,7 @@
 // The same picture is installed for the desktop menu.
 #include "halvenor.xpm"
 
-QIcon ApplicationIcon() { return QIcon(QPixmap(halvenor_xpm)); }
+QIcon ApplicationIcon()
+{
+    return QIcon(QPixmap(halvenor_xpm));
+}

@@ -45,7 +45,8 @@ constexpr int PanelWidth = 50;
 
 } // namespace
 
-TForm1::TForm1(const QFont& font) : TForm(font)
+TForm1::TForm1(const QFont& font)
+    : TForm(font)
 {
     SetCaption(QStringLiteral("Halvenor"));
     SetClientSize(282, 415);
@@ -122,7 +123,10 @@ void TForm1::SetTabOrder()
     setTabOrder(Memo2, Memo3);
 }
 
-void TForm1::SearchBtn1Click([[maybe_unused]] QObject* Sender) { ShowMessage(OddMultipleSearch()); }
+void TForm1::SearchBtn1Click([[maybe_unused]] QObject* Sender)
+{
+    ShowMessage(OddMultipleSearch());
+}
 
 void TForm1::SearchBtn2Click([[maybe_unused]] QObject* Sender)
 {
