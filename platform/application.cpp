@@ -48,7 +48,7 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const
         }
     }
     std::fprintf(stderr, "%s: cannot open a display: %s\n", Startup->ProgramName.c_str(),
-                 reason.toLocal8Bit().constData());
+                 reason.trimmed().toLocal8Bit().constData());
     std::fflush(stderr);
     std::_Exit(1);
 }

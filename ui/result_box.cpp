@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString DisplayText(const std::string& text)
@@ -33,10 +35,16 @@ TResultBox::TResultBox(const std::string& text)
     setWindowModality(Qt::ApplicationModal);
     setWindowIcon(QIcon());
 
-    textLabel = new QLabel(DisplayText(text), this);
+    const QString shown = DisplayText(text);
+    textLabel = new QLabel(shown, this);
     textLabel->setTextFormat(Qt::PlainText);
     textLabel->setWordWrap(true);
-    textLabel->setMaximumWidth(ScreenArea().width() / 2);
+    // A wrapping label picks its own, narrower width; give it the width its text needs,
+    // up to half the screen, and let only longer lines wrap.
+    const int widest = ScreenArea().width() / 2;
+    const QRect needed = textLabel->fontMetrics().boundingRect(
+        QRect(0, 0, widest, QWIDGETSIZE_MAX), Qt::TextWordWrap | Qt::TextExpandTabs, shown);
+    textLabel->setFixedWidth(std::min(needed.width(), widest));
 
     okButton = new QPushButton(tr("OK"), this);
     okButton->setDefault(true);

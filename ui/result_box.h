@@ -9,6 +9,8 @@ class QLabel;
 class QPushButton;
 
 class TResultBox : public QDialog {
+    Q_OBJECT
+
 public:
     // text: lines separated by carriage returns, as the searches write them.
     explicit TResultBox(const std::string& text);

@@ -1,0 +1,137 @@
+"""A throw-away X desktop for end-to-end tests: Xvfb with the openbox window manager,
+on a display number Xvfb picks itself, and helpers to drive and read it."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import time
+
+
+class DesktopSession:
+    def __init__(self, width=1024, height=768, extra_env=None):
+        self.width, self.height = width, height
+        self.processes = []
+        read_end, write_end = os.pipe()
+        # -displayfd: Xvfb chooses a free display and writes its number when ready.
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self.processes.append(xvfb)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.stop()
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{number}"
+        self.env = dict(os.environ, DISPLAY=self.display, LC_ALL="C")
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"):
+            self.env.pop(name, None)
+        self.env.update(extra_env or {})
+        self.start(["openbox", "--sm-disable"])
+        self.wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), "openbox to manage the screen")
+
+    def start(self, command, **kwargs):
+        process = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.processes.clear()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def run(self, command, check=False):
+        result = subprocess.run(command, env=self.env, capture_output=True, text=True,
+                                check=check, timeout=30)
+        return result.stdout
+
+    @staticmethod
+    def wait_for(condition, what, timeout=15.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            value = condition()
+            if value:
+                return value
+            time.sleep(0.05)
+        raise AssertionError(f"timed out waiting for {what}")
+
+    def visible_windows(self):
+        out = self.run(["xdotool", "search", "--onlyvisible", "--name", "."])
+        return [int(line) for line in out.split()]
+
+    def window_named(self, title, exclude=()):
+        """The visible window whose title is exactly this, once there is one."""
+        def find():
+            for window in self.visible_windows():
+                if window not in exclude and self.title(window) == title:
+                    return window
+            return None
+        return self.wait_for(find, f"a window titled {title!r}")
+
+    def title(self, window):
+        out = self.run(["xprop", "-id", str(window), "_NET_WM_NAME"])
+        match = re.search(r'= "(.*)"$', out.strip())
+        return match.group(1) if match else None
+
+    def property(self, window, name):
+        return self.run(["xprop", "-id", str(window), name]).strip()
+
+    def client_geometry(self, window):
+        out = self.run(["xwininfo", "-id", str(window)])
+        values = {key: int(value) for key, value in re.findall(
+            r"(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", out)}
+        return (values["Absolute upper-left X"], values["Absolute upper-left Y"],
+                values["Width"], values["Height"])
+
+    def frame_extents(self, window):
+        def read():
+            numbers = re.findall(r"\d+", self.property(window, "_NET_FRAME_EXTENTS"))
+            return tuple(int(n) for n in numbers) if len(numbers) == 4 else None
+        return self.wait_for(read, "the window manager's frame")
+
+    def frame_centre(self, window):
+        x, y, width, height = self.client_geometry(window)
+        left, right, top, bottom = self.frame_extents(window)
+        return (x - left + (left + width + right) / 2, y - top + (top + height + bottom) / 2)
+
+    def click(self, window, x, y):
+        self.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y),
+                  "click", "1"], check=True)
+
+    def key(self, name):
+        self.run(["xdotool", "key", name], check=True)
+
+    def screenshot(self, window, path):
+        """The window with its frame, as the user sees it."""
+        x, y, width, height = self.client_geometry(window)
+        left, right, top, bottom = self.frame_extents(window)
+        crop = f"{left + width + right}x{top + height + bottom}+{x - left}+{y - top}"
+        subprocess.run(["import", "-window", "root", "-crop", crop, "+repage", path],
+                       env=self.env, check=True, timeout=30)
+
+    def gone(self, window):
+        return window not in self.visible_windows()
+
+
+def copy_executable(source, directory, name):
+    target = os.path.join(directory, name)
+    shutil.copy2(source, target)
+    return target

@@ -1,0 +1,326 @@
+#include "box_watcher.h"
+#include "format_settings.h"
+#include "button.h"
+#include "main_form.h"
+#include "memo.h"
+#include "result_box.h"
+#include "result_text.h"
+#include "status_bar.h"
+#include "status_panel.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QSizeGrip>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+namespace {
+
+const std::string Search1Text = "Solution is   83,161,\nCalculation time:  <time> microseconds";
+const std::string Search2Text = "LCM of [2..12] is   27,720,\nSolution is   83,161 ( 3 X   27,720 + "
+                                "1),\nCalculation time:  <time> microseconds";
+
+class MainForm : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The expected texts spell the separator of the C locale.
+        ASSERT_EQ(DefaultFormatSettings().ThousandSeparator, ",");
+        form = std::make_unique<TForm1>();
+    }
+
+    void ShowAndWait()
+    {
+        form->Show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(MainForm, HasItsCaptionClientSizeFontAndIcon)
+{
+    EXPECT_EQ(form->windowTitle(), "Halvenor");
+    EXPECT_EQ(form->size(), QSize(282, 415));
+    EXPECT_EQ(form->TextHeight(), 13) << form->FormFont().family().toStdString();
+    EXPECT_EQ(form->FormFont().pixelSize(), 11);
+    EXPECT_FALSE(form->windowIcon().isNull());
+    EXPECT_EQ(form->windowIcon().availableSizes().value(0), QSize(32, 32));
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::Window));
+    EXPECT_FALSE(flags.testFlag(Qt::CustomizeWindowHint));
+}
+
+TEST_F(MainForm, ControlsHaveTheirBoundsInCreationOrder)
+{
+    const auto widget = [this](auto member) -> QWidget* { return (*form).*member; };
+    const struct {
+        const char* Name;
+        QWidget* Control;
+        QRect Bounds;
+    } expected[] = {
+        {"Memo3", widget(&TForm1::Memo3), QRect(16, 216, 257, 129)},
+        {"Memo2", widget(&TForm1::Memo2), QRect(16, 104, 249, 97)},
+        {"Memo1", widget(&TForm1::Memo1), QRect(16, 16, 249, 73)},
+        {"SearchBtn1", widget(&TForm1::SearchBtn1), QRect(103, 168, 75, 25)},
+        {"SearchBtn2", widget(&TForm1::SearchBtn2), QRect(103, 312, 75, 25)},
+        {"StatusBar1", widget(&TForm1::StatusBar1), QRect(0, 377, 282, 19)},
+        {"StatusBar2", widget(&TForm1::StatusBar2), QRect(0, 396, 282, 19)},
+    };
+    const QList<QWidget*> children = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(children.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].Name);
+        EXPECT_EQ(children[static_cast<qsizetype>(i)], expected[i].Control);
+        EXPECT_EQ(expected[i].Control->geometry(), expected[i].Bounds);
+    }
+}
+
+TEST_F(MainForm, MemosAreEditableWrappingBoxesWithTheirLines)
+{
+    EXPECT_EQ(form->Memo1->Lines(), QStringList({
+                                        "What is the smallest multiple of 13 which leaves a ",
+                                        "remainder of 1 when divided by each of the ",
+                                        "numbers 2 through 12?",
+                                    }));
+    EXPECT_EQ(form->Memo2->Lines(), QStringList({
+                                        "Method 1: Check all odd mutliples of 13 up to ",
+                                        "100,000 looking for one leaving a remainder of 1 ",
+                                        "when divided by integers 2 through 12.",
+                                    }));
+    EXPECT_EQ(form->Memo3->Lines(),
+              QStringList({
+                  "Method 2:  Next number after LCM (lowest common ",
+                  "multiple) of integers 2 through 12 will leave a ",
+                  "remainder of 1 when divided by 2 through 12.  But it ",
+                  "may not be a multiple of 13.  If not, we can add 1 to ",
+                  "successive multiples of LCM until we find one that is ",
+                  "a multiple of 13.",
+                  "",
+              }));
+    for (TMemo* memo : {form->Memo1, form->Memo2, form->Memo3}) {
+        EXPECT_FALSE(memo->isReadOnly());
+        EXPECT_EQ(memo->frameShape(), QFrame::WinPanel);
+        EXPECT_EQ(memo->frameShadow(), QFrame::Sunken);
+        EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_TRUE(memo->tabChangesFocus());
+        EXPECT_EQ(memo->font(), form->FormFont());
+    }
+    EXPECT_EQ(form->Memo1->palette().color(QPalette::Base), QColor(Qt::yellow));
+    EXPECT_EQ(form->Memo2->palette().color(QPalette::Base),
+              QApplication::palette().color(QPalette::Base));
+}
+
+// Where a block's text ends, in the coordinates of the memo's window.
+int TextBottom(const TMemo* memo, const QTextBlock& block)
+{
+    const QRect line = memo->cursorRect(QTextCursor(block));
+    const QFontMetrics metrics(memo->font());
+    const int baseline = line.top() + metrics.ascent();
+    return memo->viewport()->mapTo(memo->window(), QPoint(0, baseline + metrics.descent())).y();
+}
+
+TEST_F(MainForm, EveryListedLineFitsOnOneVisualLineAboveTheButtons)
+{
+    ShowAndWait();
+    for (const TMemo* memo : {form->Memo1, form->Memo2, form->Memo3}) {
+        const QTextDocument* document = memo->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            EXPECT_LE(block.layout()->lineCount(), 1) << block.text().toStdString();
+        }
+        EXPECT_LE(TextBottom(memo, document->lastBlock()), memo->geometry().bottom());
+    }
+    EXPECT_LE(TextBottom(form->Memo2, form->Memo2->document()->lastBlock()), form->SearchBtn1->y());
+    // Memo3 ends in an empty line; its text ends with the line before.
+    EXPECT_LE(TextBottom(form->Memo3, form->Memo3->document()->lastBlock().previous()),
+              form->SearchBtn2->y());
+}
+
+TEST_F(MainForm, ButtonsAndStatusBarsHaveTheirSettings)
+{
+    EXPECT_EQ(form->SearchBtn1->text(), "Search #1");
+    EXPECT_EQ(form->SearchBtn2->text(), "Search #2");
+    for (TStatusBar* bar : {form->StatusBar1, form->StatusBar2}) {
+        EXPECT_EQ(bar->focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(bar->isSizeGripEnabled());
+        const QList<TStatusPanel*> panels = bar->findChildren<TStatusPanel*>();
+        ASSERT_EQ(panels.size(), 1);
+        EXPECT_TRUE(panels[0]->alignment().testFlag(Qt::AlignHCenter));
+        EXPECT_FALSE(panels[0]->text().isEmpty());
+        for (QSizeGrip* grip : bar->findChildren<QSizeGrip*>()) {
+            EXPECT_EQ(grip->focusPolicy(), Qt::NoFocus);
+        }
+    }
+    EXPECT_TRUE(form->StatusBar1->findChild<TStatusPanel*>()->text().contains("2026"));
+    EXPECT_TRUE(form->StatusBar2->findChild<TStatusPanel*>()->text().startsWith("https://"));
+}
+
+TEST_F(MainForm, StatusPanelTextIsCentredOnTheBar)
+{
+    ShowAndWait();
+    for (TStatusBar* bar : {form->StatusBar1, form->StatusBar2}) {
+        const TStatusPanel* panel = bar->findChild<TStatusPanel*>();
+        const QRect text = panel->contentsRect();
+        const int centre = panel->mapTo(bar, text.center()).x();
+        EXPECT_NEAR(centre, bar->width() / 2, 3);
+    }
+}
+
+TEST_F(MainForm, TabVisitsTheControlsInOrderStartingAtThePuzzle)
+{
+    ShowAndWait();
+    EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
+    const QWidget* expected[] = {form->SearchBtn1, form->SearchBtn2, form->Memo2, form->Memo3,
+                                 form->Memo1};
+    for (const QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    EXPECT_EQ(form->Memo1->toPlainText().count('\t'), 0);
+}
+
+TEST_F(MainForm, ResizingMovesOnlyTheStatusBars)
+{
+    ShowAndWait();
+    const QRect memo3 = form->Memo3->geometry();
+    const QRect button1 = form->SearchBtn1->geometry();
+    form->resize(400, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(form->Memo3->geometry(), memo3);
+    EXPECT_EQ(form->SearchBtn1->geometry(), button1);
+    EXPECT_EQ(form->StatusBar2->geometry(), QRect(0, 481, 400, 19));
+    EXPECT_EQ(form->StatusBar1->geometry(), QRect(0, 462, 400, 19));
+}
+
+// A font of twice the designed text height doubles every bound.
+TEST(MainFormScaling, BoundsFollowTheFontsTextHeight)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    int pixelSize = 12;
+    for (; pixelSize < 40; ++pixelSize) {
+        font.setPixelSize(pixelSize);
+        const QFontMetrics metrics(font);
+        if (metrics.ascent() + metrics.descent() == 26) {
+            break;
+        }
+    }
+    ASSERT_LT(pixelSize, 40) << "no pixel size gives a text height of 26";
+    const TForm1 form(font);
+    EXPECT_EQ(form.TextHeight(), 26);
+    EXPECT_EQ(form.size(), QSize(564, 830));
+    EXPECT_EQ(form.Memo1->geometry(), QRect(32, 32, 498, 146));
+    EXPECT_EQ(form.SearchBtn2->geometry(), QRect(206, 624, 150, 50));
+    EXPECT_EQ(form.StatusBar2->geometry(), QRect(0, 792, 564, 38));
+    EXPECT_EQ(form.StatusBar1->geometry(), QRect(0, 754, 564, 38));
+}
+
+TEST(MainFormScaling, RoundsToTheNearestPixel)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    const TForm1 form(font);
+    const int height = form.TextHeight();
+    ASSERT_NE(height, 13);
+    EXPECT_EQ(form.Scaled(13), height);
+    EXPECT_EQ(form.Scaled(249), (249 * height + 6) / 13);
+}
+
+enum class TClosing { OkButton, Enter, Escape };
+
+struct TBoxCase {
+    const char* Name;
+    TButton* TForm1::*Button;
+    Qt::Key Press; // Qt::Key_unknown: a mouse click
+    TClosing Closing;
+    std::string Expected;
+
+    friend void PrintTo(const TBoxCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class ResultBoxFromButton : public MainForm, public testing::WithParamInterface<TBoxCase> {};
+
+TEST_P(ResultBoxFromButton, ShowsTheSearchTextUntilClosed)
+{
+    ShowAndWait();
+    const TBoxCase& c = GetParam();
+    TButton* button = (*form).*c.Button;
+    std::string shown;
+    QString title;
+    bool modal = false;
+    TBoxWatcher watcher([&](TResultBox& box) {
+        shown = box.TextLabel()->text().toStdString();
+        title = box.windowTitle();
+        modal = box.isModal() && box.windowModality() == Qt::ApplicationModal;
+        switch (c.Closing) {
+        case TClosing::OkButton:
+            QTest::mouseClick(box.OkButton(), Qt::LeftButton);
+            break;
+        case TClosing::Enter:
+            QTest::keyClick(&box, Qt::Key_Return);
+            break;
+        case TClosing::Escape:
+            QTest::keyClick(&box, Qt::Key_Escape);
+            break;
+        }
+        EXPECT_FALSE(box.isVisible()) << "the box stayed open";
+    });
+    if (c.Press == Qt::Key_unknown) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        button->setFocus();
+        QTest::keyClick(button, c.Press);
+    }
+    ASSERT_EQ(watcher.BoxesSeen(), 1);
+    EXPECT_EQ(WithTimeFieldChecked(shown), c.Expected);
+    EXPECT_EQ(title, "halvenor_ui_tests");
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResultBoxFromButton,
+    testing::Values(
+        TBoxCase{"Click1ClosedByOk", &TForm1::SearchBtn1, Qt::Key_unknown, TClosing::OkButton,
+                 Search1Text},
+        TBoxCase{"Click2ClosedByEnter", &TForm1::SearchBtn2, Qt::Key_unknown, TClosing::Enter,
+                 Search2Text},
+        TBoxCase{"Click2ClosedByEscape", &TForm1::SearchBtn2, Qt::Key_unknown, TClosing::Escape,
+                 Search2Text},
+        TBoxCase{"Space1", &TForm1::SearchBtn1, Qt::Key_Space, TClosing::Escape, Search1Text},
+        TBoxCase{"Enter1", &TForm1::SearchBtn1, Qt::Key_Return, TClosing::OkButton, Search1Text},
+        TBoxCase{"Space2", &TForm1::SearchBtn2, Qt::Key_Space, TClosing::Enter, Search2Text},
+        TBoxCase{"KeypadEnter2", &TForm1::SearchBtn2, Qt::Key_Enter, TClosing::Escape,
+                 Search2Text}),
+    [](const testing::TestParamInfo<TBoxCase>& info) { return info.param.Name; });
+
+TEST_F(MainForm, TypingIntoTheMemosChangesNeitherSearch)
+{
+    ShowAndWait();
+    for (TMemo* memo : {form->Memo1, form->Memo2, form->Memo3}) {
+        memo->setFocus();
+        QTest::keyClicks(memo, "13 26 100000 %8.0n %d");
+        memo->insertPlainText(QString(100000, QLatin1Char('9')));
+    }
+    std::string shown[2];
+    int index = 0;
+    TBoxWatcher first([&](TResultBox& box) { shown[index] = box.TextLabel()->text().toStdString(); });
+    QTest::mouseClick(form->SearchBtn1, Qt::LeftButton);
+    index = 1;
+    TBoxWatcher second([&](TResultBox& box) { shown[index] = box.TextLabel()->text().toStdString(); });
+    QTest::mouseClick(form->SearchBtn2, Qt::LeftButton);
+    EXPECT_EQ(WithTimeFieldChecked(shown[0]), Search1Text);
+    EXPECT_EQ(WithTimeFieldChecked(shown[1]), Search2Text);
+}
+
+} // namespace

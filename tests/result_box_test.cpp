@@ -1,0 +1,103 @@
+#include "application.h"
+#include "result_box.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct TTitleCase {
+    const char* Name;
+    const char* Path;
+    const char* Title;
+
+    friend void PrintTo(const TTitleCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class ApplicationTitle : public testing::TestWithParam<TTitleCase> {};
+
+TEST_P(ApplicationTitle, IsTheFileNameCutAtTheFirstDotWithTheRestInLowerCase)
+{
+    EXPECT_EQ(TApplication::TitleFromExecutablePath(QString::fromUtf8(GetParam().Path)),
+              QString::fromUtf8(GetParam().Title));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ApplicationTitle,
+    testing::Values(TTitleCase{"Plain", "/usr/bin/halvenor", "halvenor"},
+                    TTitleCase{"MixedCase", "/opt/HalVenor", "Halvenor"},
+                    TTitleCase{"AllCapitals", "HALVENOR", "Halvenor"},
+                    TTitleCase{"CutAtFirstDot", "/tmp/PuzZle.Test.bin", "Puzzle"},
+                    TTitleCase{"DotInDirectoryIgnored", "/home/a.b/Solver", "Solver"},
+                    TTitleCase{"LeadingDotLeavesNothing", "/tmp/.hidden", ""},
+                    TTitleCase{"FirstKeepsLowerCase", "/tmp/hALVENOR", "halvenor"},
+                    TTitleCase{"NonAsciiLowered", "/tmp/ÉCOLE.x", "École"},
+                    TTitleCase{"NonAsciiFirstKept", "/tmp/ÖLÄND", "Öländ"},
+                    TTitleCase{"FirstOutsideTheBasicPlane", "/tmp/\U0001D400BC", "\U0001D400bc"},
+                    TTitleCase{"GreekLowered", "/tmp/ΑΒΓ", "Αβγ"}),
+    [](const testing::TestParamInfo<TTitleCase>& info) { return info.param.Name; });
+
+TEST(ResultBox, IsAFixedDialogWithoutIconOrSizeButtons)
+{
+    TResultBox box("Solution is   83,161,\rCalculation time:         5 microseconds");
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const Qt::WindowFlags flags = box.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(box.minimumSize(), box.maximumSize());
+    EXPECT_TRUE(box.windowIcon().isNull());
+    EXPECT_EQ(box.windowTitle(), TApplication::Title());
+    EXPECT_EQ(box.TextLabel()->text(),
+              "Solution is   83,161,\nCalculation time:         5 microseconds");
+    EXPECT_TRUE(box.TextLabel()->wordWrap());
+    EXPECT_EQ(box.TextLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box.OkButton()->text(), "OK");
+    EXPECT_TRUE(box.OkButton()->isDefault());
+    const int buttonCentre = box.OkButton()->geometry().center().x();
+    EXPECT_NEAR(buttonCentre, box.width() / 2, 1);
+    EXPECT_GT(box.OkButton()->y(), box.TextLabel()->geometry().bottom());
+}
+
+TEST(ResultBox, IsCentredOnTheScreen)
+{
+    TResultBox box("No solutions less than  100,000");
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_NEAR(box.frameGeometry().center().x(), screen.center().x(), 1);
+    EXPECT_NEAR(box.frameGeometry().center().y(), screen.center().y(), 1);
+}
+
+TEST(ResultBox, WrapsLongTextAtWordsWithinHalfTheScreen)
+{
+    std::string longText;
+    for (int i = 0; i < 200; ++i) {
+        longText += "word ";
+    }
+    TResultBox box(longText);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const int halfScreen = QGuiApplication::primaryScreen()->availableGeometry().width() / 2;
+    EXPECT_LE(box.TextLabel()->width(), halfScreen);
+    EXPECT_GT(box.TextLabel()->height(), 3 * box.TextLabel()->fontMetrics().height());
+}
+
+TEST(ResultBox, ShortTextKeepsItsOwnWidth)
+{
+    TResultBox box("No solutions less than  100,000");
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_EQ(box.TextLabel()->height(), box.TextLabel()->fontMetrics().height());
+}
+
+} // namespace
