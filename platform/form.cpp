@@ -7,7 +7,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <ranges>
 
 namespace {
 constexpr int DesignedPixelSize = 11;
@@ -72,9 +71,9 @@ void TForm::AlignToBottom(std::vector<QWidget*> controls)
 void TForm::LayOutBottomControls()
 {
     int bottom = height();
-    for (QWidget* control : std::views::reverse(bottomControls)) {
-        bottom -= control->height();
-        control->setGeometry(0, bottom, width(), control->height());
+    for (auto control = bottomControls.rbegin(); control != bottomControls.rend(); ++control) {
+        bottom -= (*control)->height();
+        (*control)->setGeometry(0, bottom, width(), (*control)->height());
     }
 }
 
