@@ -22,7 +22,11 @@ FirstFailingDivisorOf(std::int64_t candidate, std::integer_sequence<std::int32_t
 {
     std::int32_t failing = 0;
     const auto passes = [&](std::int64_t divisor) {
-        if (candidate % divisor == 1) {
+        // Without this, a compiler may work out every remainder before the first test and
+        // lose what the early exit saves.
+        std::int64_t value = candidate;
+        KeepOpaqueInRegister(value);
+        if (value % divisor == 1) {
             return true;
         }
         failing = static_cast<std::int32_t>(divisor);

@@ -17,3 +17,11 @@ inline void KeepOpaqueInMemory(T& value)
 {
     __asm__ __volatile__("" : : "r"(&value) : "memory");
 }
+
+// The same for one value only, without claiming anything about memory: cheap enough for
+// an inner loop, where it keeps later work from being done before the code that guards it.
+template <typename T>
+inline void KeepOpaqueInRegister(T& value)
+{
+    __asm__ __volatile__("" : "+r"(value));
+}
