@@ -62,39 +62,37 @@ TForm1::TForm1(const QFont& font)
 // Created in this order so that each later control lies above the earlier ones.
 void TForm1::CreateMemos()
 {
-    Memo3 = new TMemo(this);
-    Memo3->setGeometry(16, 216, 257, 129);
-    Memo3->SetLines(Method2Lines);
-
-    Memo2 = new TMemo(this);
-    Memo2->setGeometry(16, 104, 249, 97);
-    Memo2->SetLines(Method1Lines);
-
-    Memo1 = new TMemo(this);
-    Memo1->setGeometry(16, 16, 249, 73);
+    Memo3 = CreateMemo(QRect(16, 216, 257, 129), Method2Lines);
+    Memo2 = CreateMemo(QRect(16, 104, 249, 97), Method1Lines);
+    Memo1 = CreateMemo(QRect(16, 16, 249, 73), PuzzleLines);
     Memo1->SetColor(Qt::yellow);
-    Memo1->SetLines(PuzzleLines);
+}
 
-    for (TMemo* memo : {Memo1, Memo2, Memo3}) {
-        memo->setFont(FormFont());
-    }
+TMemo* TForm1::CreateMemo(const QRect& bounds, const QStringList& lines)
+{
+    auto* memo = new TMemo(this);
+    memo->setGeometry(bounds);
+    // The font first, so that the lines are laid out once.
+    memo->setFont(FormFont());
+    memo->SetLines(lines);
+    return memo;
 }
 
 void TForm1::CreateButtons()
 {
-    SearchBtn1 = new TButton(this);
-    SearchBtn1->setGeometry(103, 168, 75, 25);
-    SearchBtn1->SetCaption(QStringLiteral("Search #1"));
+    SearchBtn1 = CreateButton(QRect(103, 168, 75, 25), QStringLiteral("Search #1"));
     connect(SearchBtn1, &QPushButton::clicked, this, [this] { SearchBtn1Click(SearchBtn1); });
-
-    SearchBtn2 = new TButton(this);
-    SearchBtn2->setGeometry(103, 312, 75, 25);
-    SearchBtn2->SetCaption(QStringLiteral("Search #2"));
+    SearchBtn2 = CreateButton(QRect(103, 312, 75, 25), QStringLiteral("Search #2"));
     connect(SearchBtn2, &QPushButton::clicked, this, [this] { SearchBtn2Click(SearchBtn2); });
+}
 
-    for (TButton* button : {SearchBtn1, SearchBtn2}) {
-        button->setFont(FormFont());
-    }
+TButton* TForm1::CreateButton(const QRect& bounds, const QString& caption)
+{
+    auto* button = new TButton(this);
+    button->setGeometry(bounds);
+    button->setFont(FormFont());
+    button->SetCaption(caption);
+    return button;
 }
 
 void TForm1::CreateStatusBars()

@@ -25,7 +25,9 @@ public:
 
 private:
     void CreateMemos();
+    TMemo* CreateMemo(const QRect& bounds, const QStringList& lines);
     void CreateButtons();
+    TButton* CreateButton(const QRect& bounds, const QString& caption);
     void CreateStatusBars();
     void SetTabOrder();
 };

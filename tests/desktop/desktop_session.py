@@ -10,7 +10,7 @@ import time
 
 
 class DesktopSession:
-    def __init__(self, width=1024, height=768, extra_env=None):
+    def __init__(self, width=1024, height=768, extra_env=None, session_bus=False):
         self.width, self.height = width, height
         self.processes = []
         read_end, write_end = os.pipe()
@@ -31,9 +31,27 @@ class DesktopSession:
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"):
             self.env.pop(name, None)
         self.env.update(extra_env or {})
+        if session_bus:
+            self.start_session_bus()
         self.start(["openbox", "--sm-disable"])
         self.wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), "openbox to manage the screen")
+
+    def start_session_bus(self):
+        """A D-Bus session of its own, as a desktop session has: without one, Qt's
+        accessibility bridge starts dbus-launch on first use, which no desktop does."""
+        read_end, write_end = os.pipe()
+        bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nosyslog", f"--print-address={write_end}"],
+            pass_fds=(write_end,), env=self.env, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self.processes.append(bus)
+        with os.fdopen(read_end) as pipe:
+            address = pipe.readline().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
     def start(self, command, **kwargs):
         process = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,

@@ -1,0 +1,68 @@
+"""Start-up time (launch to window mapped) and peak resident memory of Halvenor next to
+a bare Qt window, launched alternately on one Xvfb + openbox desktop.
+
+Usage: startup_bench.py PROGRAM BARE_WINDOW [RUNS]"""
+
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "desktop"))
+from desktop_session import DesktopSession  # noqa: E402
+
+
+def peak_resident_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise RuntimeError("no VmHWM")
+
+
+def launch_once(desktop, program, title):
+    # The window manager lists a window in _NET_CLIENT_LIST when it maps it; -spy prints
+    # each change as it happens, so the moment is not bound to a polling interval.
+    spy = subprocess.Popen(["xprop", "-root", "-spy", "_NET_CLIENT_LIST"], env=desktop.env,
+                           stdout=subprocess.PIPE, text=True)
+    spy.stdout.readline()  # the list as it is before the launch
+    started = time.perf_counter()
+    process = subprocess.Popen([program], env=desktop.env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    spy.stdout.readline()
+    mapped = time.perf_counter()
+    spy.terminate()
+    spy.wait()
+    window = desktop.window_named(title)
+    time.sleep(0.3)  # let the first paint finish before reading the peak
+    peak = peak_resident_kib(process.pid)
+    desktop.run(["xdotool", "windowclose", str(window)])
+    process.terminate()
+    process.wait(timeout=10)
+    return (mapped - started) * 1000.0, peak
+
+
+def main():
+    program, bare, runs = sys.argv[1], sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 10
+    results = {"halvenor": ([], []), "bare": ([], [])}
+    with DesktopSession(session_bus=True) as desktop:
+        launch_once(desktop, program, "Halvenor")  # warm the caches once for both
+        launch_once(desktop, bare, "Bare")
+        for _ in range(runs):
+            for name, path, title in (("halvenor", program, "Halvenor"), ("bare", bare, "Bare")):
+                milliseconds, kib = launch_once(desktop, path, title)
+                results[name][0].append(milliseconds)
+                results[name][1].append(kib)
+    medians = {name: (statistics.median(times), statistics.median(peaks))
+               for name, (times, peaks) in results.items()}
+    for name, (milliseconds, kib) in medians.items():
+        print(f"{name:9} start-up {milliseconds:7.1f} ms   peak resident {kib / 1024:6.1f} MiB"
+              f"   (median of {runs})")
+    time_ratio = medians["halvenor"][0] / medians["bare"][0]
+    memory_ratio = medians["halvenor"][1] / medians["bare"][1]
+    print(f"ratio     start-up {time_ratio:.2f}x   peak resident {memory_ratio:.2f}x")
+
+
+if __name__ == "__main__":
+    main()
