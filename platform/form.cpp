@@ -2,6 +2,7 @@
 
 #include "screen_centring.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,11 +12,25 @@
 namespace {
 constexpr int DesignedPixelSize = 11;
 constexpr qreal DesignedDpi = 96.0;
+
+// A plain top-level QWidget reads as a "filler" to screen readers; a form is a window.
+QAccessibleInterface* FormAccessibility(const QString&, QObject* object)
+{
+    auto* form = qobject_cast<TForm*>(object);
+    return form != nullptr && form->isWindow() ? new QAccessibleWidget(form, QAccessible::Window)
+                                               : nullptr;
+}
+
 } // namespace
 
 TForm::TForm(const QFont& font)
     : formFont(font)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(FormAccessibility);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
 }
 
 QFont TForm::DesignFont()

@@ -8,6 +8,8 @@
 #include <vector>
 
 class TForm : public QWidget {
+    Q_OBJECT
+
 public:
     // Bounds are designed for a font whose text height (ascent + descent) is this.
     static constexpr int DesignedTextHeight = 13;

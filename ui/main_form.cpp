@@ -55,6 +55,7 @@ TForm1::TForm1(const QFont& font)
     CreateButtons();
     CreateStatusBars();
     SetTabOrder();
+    DescribeForScreenReaders();
     ScaleToFont();
     Memo1->setFocus();
 }
@@ -119,6 +120,32 @@ void TForm1::SetTabOrder()
     setTabOrder(SearchBtn1, SearchBtn2);
     setTabOrder(SearchBtn2, Memo2);
     setTabOrder(Memo2, Memo3);
+}
+
+void TForm1::DescribeForScreenReaders()
+{
+    setAccessibleDescription(
+        tr("A puzzle of remainders: the smallest multiple of 13 that leaves remainder 1 when "
+           "divided by each of 2 to 12, solved two ways"));
+    const struct {
+        QWidget* Control;
+        QString Name;
+        QString Description;
+    } descriptions[] = {
+        {Memo1, tr("Puzzle"), tr("The question the program answers")},
+        {Memo2, tr("Method 1"), tr("How Search #1 finds the answer")},
+        {Memo3, tr("Method 2"), tr("How Search #2 finds the answer")},
+        {SearchBtn1, SearchBtn1->text(),
+         tr("Runs method 1 and shows the answer and its time in microseconds")},
+        {SearchBtn2, SearchBtn2->text(),
+         tr("Runs method 2 and shows the answer and its time in microseconds")},
+        {StatusBar1, tr("Authorship"), AuthorshipNotice},
+        {StatusBar2, tr("Web address"), WebAddress},
+    };
+    for (const auto& [control, name, description] : descriptions) {
+        control->setAccessibleName(name);
+        control->setAccessibleDescription(description);
+    }
 }
 
 void TForm1::SearchBtn1Click([[maybe_unused]] QObject* Sender)

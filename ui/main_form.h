@@ -9,6 +9,8 @@ class TMemo;
 class TStatusBar;
 
 class TForm1 : public TForm {
+    Q_OBJECT
+
 public:
     explicit TForm1(const QFont& font = DesignFont());
 
@@ -30,6 +32,7 @@ private:
     TButton* CreateButton(const QRect& bounds, const QString& caption);
     void CreateStatusBars();
     void SetTabOrder();
+    void DescribeForScreenReaders();
 };
 
 extern TForm1* Form1;

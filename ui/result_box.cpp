@@ -46,6 +46,12 @@ TResultBox::TResultBox(const std::string& text)
         QRect(0, 0, widest, QWIDGETSIZE_MAX), Qt::TextWordWrap | Qt::TextExpandTabs, shown);
     textLabel->setFixedWidth(std::min(needed.width(), widest));
 
+    // A screen reader announces a dialog by its name and description: the text is both
+    // the label's name and the box's description.
+    setAccessibleName(windowTitle());
+    setAccessibleDescription(shown);
+    textLabel->setAccessibleName(shown);
+
     okButton = new QPushButton(tr("OK"), this);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);

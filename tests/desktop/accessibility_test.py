@@ -1,0 +1,119 @@
+"""The real program read by a screen reader's means: its AT-SPI tree, and the result
+boxes' texts after clicking each button."""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+from desktop_session import DesktopSession
+
+PROGRAM = os.environ["HALVENOR_PROGRAM"]
+PROBE = os.path.join(os.path.dirname(__file__), "atspi_probe.py")
+APPLICATION = os.path.basename(PROGRAM)
+
+SEARCH_1 = (140, 180)
+SEARCH_2 = (140, 324)
+
+SEARCH_1_TEXT = "Solution is   83,161,\nCalculation time:  <time> microseconds"
+SEARCH_2_TEXT = ("LCM of [2..12] is   27,720,\nSolution is   83,161 ( 3 X   27,720 + 1),\n"
+                 "Calculation time:  <time> microseconds")
+OUTPUT = os.environ.get("HALVENOR_SCREENSHOTS")
+
+
+def with_time_masked(text):
+    """The text with its time field, right-aligned digits at least 8 wide, as <time>."""
+    return re.sub(r"(?<=Calculation time:  )( {0,7}\d+)(?= microseconds$)",
+                  lambda m: "<time>" if len(m.group(1)) >= 8 else m.group(1), text)
+
+
+def save(name, tree):
+    if OUTPUT:
+        os.makedirs(OUTPUT, exist_ok=True)
+        with open(os.path.join(OUTPUT, name), "w") as out:
+            json.dump(tree, out, indent=1, ensure_ascii=False)
+
+
+def walk(entry):
+    yield entry
+    for child in entry["children"]:
+        yield from walk(child)
+
+
+class ReadByAScreenReader(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = DesktopSession(session_bus=True)
+        desktop = cls.desktop
+        desktop.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        # What a screen reader does when it starts: switch accessibility on for the session.
+        desktop.wait_for(lambda: subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+             "string:IsEnabled", "variant:boolean:true"],
+            env=desktop.env, capture_output=True).returncode == 0, "the accessibility bus")
+        desktop.start([PROGRAM])
+        cls.main = desktop.window_named("Halvenor")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.stop()
+
+    def tree(self):
+        def read():
+            out = subprocess.run(["/usr/bin/python3", PROBE, APPLICATION], env=self.desktop.env,
+                                 capture_output=True, text=True, timeout=60).stdout
+            return json.loads(out) if out.strip() else None
+        return self.desktop.wait_for(read, "the program on the accessibility bus", timeout=30)
+
+    def find(self, tree, role, name):
+        for entry in walk(tree):
+            if entry["role"] == role and entry["name"] == name:
+                return entry
+        self.fail(f"no {role} named {name!r} in\n{json.dumps(tree, indent=1)}")
+
+    def test_every_control_has_a_name_and_a_description(self):
+        tree = self.tree()
+        save("accessibility-tree.json", tree)
+        frame = self.find(tree, "frame", "Halvenor")
+        self.assertIn("multiple of 13", frame["description"])
+        for role, name, described in (("text", "Puzzle", "question"),
+                                      ("text", "Method 1", "Search #1"),
+                                      ("text", "Method 2", "Search #2"),
+                                      ("push button", "Search #1", "method 1"),
+                                      ("push button", "Search #2", "method 2"),
+                                      ("status bar", "Authorship", "2026"),
+                                      ("status bar", "Web address", "https://")):
+            entry = self.find(frame, role, name)
+            self.assertIn(described, entry["description"], name)
+
+    def box_text(self, button):
+        self.desktop.click(self.main, *button)
+        box = self.desktop.window_named(APPLICATION, exclude=(self.main,))
+        try:
+            def dialog():
+                tree = self.tree()
+                return next((e for e in walk(tree) if e["role"] == "dialog"), None)
+            found = self.desktop.wait_for(dialog, "the result box on the accessibility bus")
+            labels = [e["name"] for e in walk(found) if e["role"] == "label"]
+            return found, labels
+        finally:
+            self.desktop.key("Return")
+            self.desktop.wait_for(lambda: self.desktop.gone(box), "the box to close")
+
+    def test_result_boxes_expose_their_texts(self):
+        for number, button, expected in ((1, SEARCH_1, SEARCH_1_TEXT), (2, SEARCH_2, SEARCH_2_TEXT)):
+            dialog, labels = self.box_text(button)
+            save(f"accessibility-box-{number}.json", dialog)
+            self.assertEqual(len(labels), 1, labels)
+            self.assertEqual(with_time_masked(labels[0]), expected)
+            self.assertEqual(dialog["description"], labels[0])
+            self.assertTrue(any(e["role"] == "push button" and e["name"] == "OK"
+                                for e in walk(dialog)))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
