@@ -174,6 +174,8 @@ TEST_F(MainForm, StatusPanelTextIsCentredOnTheBar)
         const QRect text = panel->contentsRect();
         const int centre = panel->mapTo(bar, text.center()).x();
         EXPECT_NEAR(centre, bar->width() / 2, 3);
+        EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), text.width())
+            << "the text is cut: " << panel->text().toStdString();
     }
 }
 
@@ -201,6 +203,19 @@ TEST_F(MainForm, ResizingMovesOnlyTheStatusBars)
     EXPECT_EQ(form->SearchBtn1->geometry(), button1);
     EXPECT_EQ(form->StatusBar2->geometry(), QRect(0, 481, 400, 19));
     EXPECT_EQ(form->StatusBar1->geometry(), QRect(0, 462, 400, 19));
+}
+
+// Run once more with QT_SCALE_FACTOR=2: the bounds above hold in logical pixels, and the
+// window is drawn at twice the density.
+TEST_F(MainForm, DrawsAtTheScreensDensity)
+{
+    ShowAndWait();
+    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                             : 1.0;
+    EXPECT_DOUBLE_EQ(form->devicePixelRatioF(), scale);
+    EXPECT_EQ(form->size(), QSize(282, 415));
+    EXPECT_EQ(form->FormFont().pixelSize(), 11);
 }
 
 // A font of twice the designed text height doubles every bound.

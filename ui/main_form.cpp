@@ -38,7 +38,7 @@ const QStringList Method2Lines{
     QString(),
 };
 
-const QString AuthorshipNotice = QStringLiteral("Halvenor \u00A9 2026 the Halvenor developers");
+const QString AuthorshipNotice = QStringLiteral("\u00A9 2026 the Halvenor developers");
 const QString WebAddress = QStringLiteral("https://halvenor.example.org/");
 
 constexpr int PanelWidth = 50;

@@ -82,6 +82,28 @@ class WindowOnADesktop(unittest.TestCase):
         desktop.wait_for(lambda: desktop.gone(box), "Enter to close the box")
 
 
+class OnAHighDensityScreen(unittest.TestCase):
+    """At a device scale of 2 every bound doubles in device pixels and the text is drawn
+    at the doubled size, not enlarged from a small rendering."""
+
+    def test_window_keeps_its_proportions(self):
+        desktop = DesktopSession(width=1920, height=1200, extra_env={"QT_SCALE_FACTOR": "2"})
+        self.addCleanup(desktop.stop)
+        os.makedirs(SCREENSHOTS, exist_ok=True)
+        desktop.start([PROGRAM])
+        main = desktop.window_named("Halvenor")
+        self.assertEqual(desktop.client_geometry(main)[2:], (564, 830))
+        x, y = desktop.frame_centre(main)
+        self.assertAlmostEqual(x, 960, delta=1)
+        self.assertAlmostEqual(y, 600, delta=1)
+        desktop.screenshot(main, os.path.join(SCREENSHOTS, "main-window-scale-2.png"))
+        desktop.click(main, 280, 360)
+        box = desktop.window_named("halvenor", exclude=(main,))
+        desktop.screenshot(box, os.path.join(SCREENSHOTS, "search-1-box-scale-2.png"))
+        desktop.key("Escape")
+        desktop.wait_for(lambda: desktop.gone(box), "Esc to close the box")
+
+
 class WithoutADisplay(unittest.TestCase):
     def check_refused(self, env):
         result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=30)
