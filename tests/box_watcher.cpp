@@ -7,7 +7,7 @@
 TBoxWatcher::TBoxWatcher(TInspect inspect)
     : inspect(std::move(inspect))
 {
-    timer.setInterval(5);
+    timer.setInterval(0);
     connect(&timer, &QTimer::timeout, this, &TBoxWatcher::Poll);
     timer.start();
 }

@@ -134,6 +134,23 @@ class DesktopSession:
         self.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y),
                   "click", "1"], check=True)
 
+    def ask_window_manager_to_close(self, window):
+        """What the title bar's close button does: a _NET_CLOSE_WINDOW request to the
+        window manager, which then asks the program with WM_DELETE_WINDOW."""
+        from Xlib import X, display, protocol
+        connection = display.Display(self.display)
+        try:
+            root = connection.screen().root
+            request = protocol.event.ClientMessage(
+                window=connection.create_resource_object("window", window),
+                client_type=connection.intern_atom("_NET_CLOSE_WINDOW"),
+                data=(32, [X.CurrentTime, 2, 0, 0, 0]))
+            root.send_event(request,
+                            event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+            connection.flush()
+        finally:
+            connection.close()
+
     def key(self, name):
         self.run(["xdotool", "key", name], check=True)
 

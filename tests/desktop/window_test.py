@@ -4,6 +4,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from desktop_session import DesktopSession, copy_executable
@@ -71,6 +72,26 @@ class WindowOnADesktop(unittest.TestCase):
         # Closing the main window through the window manager ends the program.
         desktop.run(["xdotool", "windowactivate", "--sync", str(main)])
         desktop.key("alt+F4")
+        self.assertEqual(process.wait(timeout=10), 0)
+
+    def test_closing_the_main_window_while_a_box_is_open(self):
+        desktop = self.desktop
+        process, main = self.launch(PROGRAM)
+        box = self.open_box(main, SEARCH_1, "halvenor")
+        desktop.ask_window_manager_to_close(main)
+        # The box is modal: the close request is refused, the box stays up and answers.
+        time.sleep(0.5)
+        self.assertIsNone(process.poll())
+        self.assertFalse(desktop.gone(box))
+        self.assertFalse(desktop.gone(main))
+        desktop.key("Return")
+        desktop.wait_for(lambda: desktop.gone(box), "Enter to close the box")
+        # Then the main window is as it was, and closes normally.
+        self.assertIsNone(process.poll())
+        box = self.open_box(main, SEARCH_2, "halvenor")
+        desktop.key("Escape")
+        desktop.wait_for(lambda: desktop.gone(box), "Esc to close the box")
+        desktop.ask_window_manager_to_close(main)
         self.assertEqual(process.wait(timeout=10), 0)
 
     def test_renamed_copy_is_titled_after_its_file_name(self):
