@@ -1,5 +1,6 @@
 """Start-up time (launch to window mapped) and peak resident memory of Halvenor next to
-a bare Qt window, launched alternately on one Xvfb + openbox desktop.
+a bare Qt window and the same window with one line of text, launched in turn on one
+Xvfb + openbox desktop with a D-Bus session bus, as a desktop session has.
 
 Usage: startup_bench.py PROGRAM BARE_WINDOW [RUNS]"""
 
@@ -21,14 +22,14 @@ def peak_resident_kib(pid):
     raise RuntimeError("no VmHWM")
 
 
-def launch_once(desktop, program, title):
+def launch_once(desktop, command, title):
     # The window manager lists a window in _NET_CLIENT_LIST when it maps it; -spy prints
     # each change as it happens, so the moment is not bound to a polling interval.
     spy = subprocess.Popen(["xprop", "-root", "-spy", "_NET_CLIENT_LIST"], env=desktop.env,
                            stdout=subprocess.PIPE, text=True)
     spy.stdout.readline()  # the list as it is before the launch
     started = time.perf_counter()
-    process = subprocess.Popen([program], env=desktop.env, stdout=subprocess.DEVNULL,
+    process = subprocess.Popen(command, env=desktop.env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     spy.stdout.readline()
     mapped = time.perf_counter()
@@ -45,23 +46,27 @@ def launch_once(desktop, program, title):
 
 def main():
     program, bare, runs = sys.argv[1], sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 10
-    results = {"halvenor": ([], []), "bare": ([], [])}
+    contenders = (("halvenor", [program], "Halvenor"), ("bare", [bare], "Bare"),
+                  ("bare+text", [bare, "text"], "Bare"))
+    results = {name: ([], []) for name, _, _ in contenders}
     with DesktopSession(session_bus=True) as desktop:
-        launch_once(desktop, program, "Halvenor")  # warm the caches once for both
-        launch_once(desktop, bare, "Bare")
+        for _, command, title in contenders:  # warm the caches once for each
+            launch_once(desktop, command, title)
         for _ in range(runs):
-            for name, path, title in (("halvenor", program, "Halvenor"), ("bare", bare, "Bare")):
-                milliseconds, kib = launch_once(desktop, path, title)
+            for name, command, title in contenders:
+                milliseconds, kib = launch_once(desktop, command, title)
                 results[name][0].append(milliseconds)
                 results[name][1].append(kib)
     medians = {name: (statistics.median(times), statistics.median(peaks))
                for name, (times, peaks) in results.items()}
     for name, (milliseconds, kib) in medians.items():
-        print(f"{name:9} start-up {milliseconds:7.1f} ms   peak resident {kib / 1024:6.1f} MiB"
+        print(f"{name:10} start-up {milliseconds:7.1f} ms   peak resident {kib / 1024:6.1f} MiB"
               f"   (median of {runs})")
-    time_ratio = medians["halvenor"][0] / medians["bare"][0]
-    memory_ratio = medians["halvenor"][1] / medians["bare"][1]
-    print(f"ratio     start-up {time_ratio:.2f}x   peak resident {memory_ratio:.2f}x")
+    for reference in ("bare", "bare+text"):
+        time_ratio = medians["halvenor"][0] / medians[reference][0]
+        memory_ratio = medians["halvenor"][1] / medians[reference][1]
+        print(f"halvenor / {reference}: start-up {time_ratio:.2f}x   peak resident "
+              f"{memory_ratio:.2f}x")
 
 
 if __name__ == "__main__":

@@ -25,8 +25,9 @@
 namespace {
 
 const std::string Search1Text = "Solution is   83,161,\nCalculation time:  <time> microseconds";
-const std::string Search2Text = "LCM of [2..12] is   27,720,\nSolution is   83,161 ( 3 X   27,720 + "
-                                "1),\nCalculation time:  <time> microseconds";
+const std::string Search2Text =
+    "LCM of [2..12] is   27,720,\nSolution is   83,161 ( 3 X   27,720 + "
+    "1),\nCalculation time:  <time> microseconds";
 
 class MainForm : public testing::Test {
 protected:
@@ -97,16 +98,15 @@ TEST_F(MainForm, MemosAreEditableWrappingBoxesWithTheirLines)
                                         "100,000 looking for one leaving a remainder of 1 ",
                                         "when divided by integers 2 through 12.",
                                     }));
-    EXPECT_EQ(form->Memo3->Lines(),
-              QStringList({
-                  "Method 2:  Next number after LCM (lowest common ",
-                  "multiple) of integers 2 through 12 will leave a ",
-                  "remainder of 1 when divided by 2 through 12.  But it ",
-                  "may not be a multiple of 13.  If not, we can add 1 to ",
-                  "successive multiples of LCM until we find one that is ",
-                  "a multiple of 13.",
-                  "",
-              }));
+    EXPECT_EQ(form->Memo3->Lines(), QStringList({
+                                        "Method 2:  Next number after LCM (lowest common ",
+                                        "multiple) of integers 2 through 12 will leave a ",
+                                        "remainder of 1 when divided by 2 through 12.  But it ",
+                                        "may not be a multiple of 13.  If not, we can add 1 to ",
+                                        "successive multiples of LCM until we find one that is ",
+                                        "a multiple of 13.",
+                                        "",
+                                    }));
     for (TMemo* memo : {form->Memo1, form->Memo2, form->Memo3}) {
         EXPECT_FALSE(memo->isReadOnly());
         EXPECT_EQ(memo->frameShape(), QFrame::WinPanel);
@@ -329,10 +329,12 @@ TEST_F(MainForm, TypingIntoTheMemosChangesNeitherSearch)
     }
     std::string shown[2];
     int index = 0;
-    TBoxWatcher first([&](TResultBox& box) { shown[index] = box.TextLabel()->text().toStdString(); });
+    TBoxWatcher first(
+        [&](TResultBox& box) { shown[index] = box.TextLabel()->text().toStdString(); });
     QTest::mouseClick(form->SearchBtn1, Qt::LeftButton);
     index = 1;
-    TBoxWatcher second([&](TResultBox& box) { shown[index] = box.TextLabel()->text().toStdString(); });
+    TBoxWatcher second(
+        [&](TResultBox& box) { shown[index] = box.TextLabel()->text().toStdString(); });
     QTest::mouseClick(form->SearchBtn2, Qt::LeftButton);
     EXPECT_EQ(WithTimeFieldChecked(shown[0]), Search1Text);
     EXPECT_EQ(WithTimeFieldChecked(shown[1]), Search2Text);

@@ -58,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             const std::string text = Format(formatTemplate, arguments, settings);
             // Without directives the template comes back as it is.
-            if (formatTemplate.find('%') == std::string_view::npos &&
-                text != formatTemplate) {
+            if (formatTemplate.find('%') == std::string_view::npos && text != formatTemplate) {
                 std::abort();
             }
         } catch (const EFormatError& error) {
