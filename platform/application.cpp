@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@ struct THeldMessage {
 
 struct TStartupMessages {
     std::string ProgramName;
+    std::mutex Lock; // Qt's event-reader thread starts while the display opens
     std::vector<THeldMessage> Held;
 };
 
@@ -35,6 +37,7 @@ TStartupMessages* Startup = nullptr;
 // with a multi-line fatal message and an abort; the user gets one clear line instead.
 void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    const std::lock_guard<std::mutex> lock(Startup->Lock);
     if (type != QtFatalMsg) {
         Startup->Held.push_back(
             {type, context.file, context.line, context.function, context.category, text});
