@@ -3,6 +3,7 @@
 #include "application.h"
 #include "screen_centring.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -41,10 +43,12 @@ TResultBox::TResultBox(const std::string& text)
     textLabel->setWordWrap(true);
     // A wrapping label picks its own, narrower width; give it the width its text needs,
     // up to half the screen, and let only longer lines wrap.
+    // Measured in fractions of a pixel and rounded up, as the label lays text out.
     const int widest = ScreenArea().width() / 2;
-    const QRect needed = textLabel->fontMetrics().boundingRect(
-        QRect(0, 0, widest, QWIDGETSIZE_MAX), Qt::TextWordWrap | Qt::TextExpandTabs, shown);
-    textLabel->setFixedWidth(std::min(needed.width(), widest));
+    const QRectF needed = QFontMetricsF(textLabel->font())
+                              .boundingRect(QRectF(0, 0, widest, QWIDGETSIZE_MAX),
+                                            Qt::TextWordWrap | Qt::TextExpandTabs, shown);
+    textLabel->setFixedWidth(std::min(static_cast<int>(std::ceil(needed.width())), widest));
 
     // A screen reader announces a dialog by its name and description: the text is both
     // the label's name and the box's description.
