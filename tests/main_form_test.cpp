@@ -9,6 +9,7 @@
 #include "status_panel.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QSizeGrip>
@@ -322,10 +323,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainForm, TypingIntoTheMemosChangesNeitherSearch)
 {
     ShowAndWait();
+    QApplication::clipboard()->setText(QString(100000, QLatin1Char('9')) + "\n%8.0n\r13");
     for (TMemo* memo : {form->Memo1, form->Memo2, form->Memo3}) {
         memo->setFocus();
         QTest::keyClicks(memo, "13 26 100000 %8.0n %d");
-        memo->insertPlainText(QString(100000, QLatin1Char('9')));
+        memo->paste();
     }
     std::string shown[2];
     int index = 0;
@@ -338,6 +340,7 @@ TEST_F(MainForm, TypingIntoTheMemosChangesNeitherSearch)
     QTest::mouseClick(form->SearchBtn2, Qt::LeftButton);
     EXPECT_EQ(WithTimeFieldChecked(shown[0]), Search1Text);
     EXPECT_EQ(WithTimeFieldChecked(shown[1]), Search2Text);
+    EXPECT_GT(form->Memo3->toPlainText().size(), 100000);
 }
 
 } // namespace
