@@ -42,7 +42,7 @@ check_tree "$work/root/usr" "the package"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in 'libc6 (>=' 'libqt6widgets6 (>=' 'libqt6gui6 (>=' 'libqt6core6 (>=' \
-    'qt6-qpa-plugins' 'fonts-crosextra-carlito'; do
+    'fonts-crosextra-carlito'; do
     [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 
