@@ -114,9 +114,11 @@ class OnAHighDensityScreen(unittest.TestCase):
         desktop.start([PROGRAM])
         main = desktop.window_named("Halvenor")
         self.assertEqual(desktop.client_geometry(main)[2:], (564, 830))
+        # Qt places windows in logical pixels, two device pixels each here, and an odd
+        # frame height has no whole logical half.
         x, y = desktop.frame_centre(main)
-        self.assertAlmostEqual(x, 960, delta=1)
-        self.assertAlmostEqual(y, 600, delta=1)
+        self.assertAlmostEqual(x, 960, delta=2)
+        self.assertAlmostEqual(y, 600, delta=2)
         desktop.screenshot(main, os.path.join(SCREENSHOTS, "main-window-scale-2.png"))
         desktop.click(main, 280, 360)
         box = desktop.window_named("halvenor", exclude=(main,))
