@@ -3,6 +3,8 @@
 #include "result_box.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QTest>
 
 TBoxWatcher::TBoxWatcher(TInspect inspect)
     : inspect(std::move(inspect))
@@ -24,4 +26,15 @@ void TBoxWatcher::Poll()
     if (box->isVisible()) {
         box->reject();
     }
+}
+
+std::string TextOfBoxOpenedBy(QWidget* button, Qt::Key closingKey)
+{
+    std::string shown;
+    TBoxWatcher watcher([&](TResultBox& box) {
+        shown = box.TextLabel()->text().toStdString();
+        QTest::keyClick(&box, closingKey);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return shown;
 }

@@ -6,7 +6,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
+class QWidget;
 class TResultBox;
 
 class TBoxWatcher : public QObject {
@@ -25,3 +27,7 @@ private:
     QTimer timer;
     int boxesSeen = 0;
 };
+
+// Clicks the button, waits for the box it opens, closes it with the key (Enter or Esc) and
+// returns the text the box showed; empty when no box opened.
+std::string TextOfBoxOpenedBy(QWidget* button, Qt::Key closingKey);

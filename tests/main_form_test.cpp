@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QSizeGrip>
 #include <QTest>
@@ -24,11 +23,6 @@
 #include <ostream>
 
 namespace {
-
-const std::string Search1Text = "Solution is   83,161,\nCalculation time:  <time> microseconds";
-const std::string Search2Text =
-    "LCM of [2..12] is   27,720,\nSolution is   83,161 ( 3 X   27,720 + "
-    "1),\nCalculation time:  <time> microseconds";
 
 class MainForm : public testing::Test {
 protected:
@@ -308,16 +302,16 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ResultBoxFromButton,
     testing::Values(
         TBoxCase{"Click1ClosedByOk", &TForm1::SearchBtn1, Qt::Key_unknown, TClosing::OkButton,
-                 Search1Text},
+                 Search1Shown},
         TBoxCase{"Click2ClosedByEnter", &TForm1::SearchBtn2, Qt::Key_unknown, TClosing::Enter,
-                 Search2Text},
+                 Search2Shown},
         TBoxCase{"Click2ClosedByEscape", &TForm1::SearchBtn2, Qt::Key_unknown, TClosing::Escape,
-                 Search2Text},
-        TBoxCase{"Space1", &TForm1::SearchBtn1, Qt::Key_Space, TClosing::Escape, Search1Text},
-        TBoxCase{"Enter1", &TForm1::SearchBtn1, Qt::Key_Return, TClosing::OkButton, Search1Text},
-        TBoxCase{"Space2", &TForm1::SearchBtn2, Qt::Key_Space, TClosing::Enter, Search2Text},
+                 Search2Shown},
+        TBoxCase{"Space1", &TForm1::SearchBtn1, Qt::Key_Space, TClosing::Escape, Search1Shown},
+        TBoxCase{"Enter1", &TForm1::SearchBtn1, Qt::Key_Return, TClosing::OkButton, Search1Shown},
+        TBoxCase{"Space2", &TForm1::SearchBtn2, Qt::Key_Space, TClosing::Enter, Search2Shown},
         TBoxCase{"KeypadEnter2", &TForm1::SearchBtn2, Qt::Key_Enter, TClosing::Escape,
-                 Search2Text}),
+                 Search2Shown}),
     [](const testing::TestParamInfo<TBoxCase>& info) { return info.param.Name; });
 
 TEST_F(MainForm, TypingIntoTheMemosChangesNeitherSearch)
@@ -329,17 +323,10 @@ TEST_F(MainForm, TypingIntoTheMemosChangesNeitherSearch)
         QTest::keyClicks(memo, "13 26 100000 %8.0n %d");
         memo->paste();
     }
-    std::string shown[2];
-    int index = 0;
-    TBoxWatcher first(
-        [&](TResultBox& box) { shown[index] = box.TextLabel()->text().toStdString(); });
-    QTest::mouseClick(form->SearchBtn1, Qt::LeftButton);
-    index = 1;
-    TBoxWatcher second(
-        [&](TResultBox& box) { shown[index] = box.TextLabel()->text().toStdString(); });
-    QTest::mouseClick(form->SearchBtn2, Qt::LeftButton);
-    EXPECT_EQ(WithTimeFieldChecked(shown[0]), Search1Text);
-    EXPECT_EQ(WithTimeFieldChecked(shown[1]), Search2Text);
+    EXPECT_EQ(WithTimeFieldChecked(TextOfBoxOpenedBy(form->SearchBtn1, Qt::Key_Return)),
+              Search1Shown);
+    EXPECT_EQ(WithTimeFieldChecked(TextOfBoxOpenedBy(form->SearchBtn2, Qt::Key_Escape)),
+              Search2Shown);
     EXPECT_GT(form->Memo3->toPlainText().size(), 100000);
 }
 

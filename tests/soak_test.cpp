@@ -1,10 +1,8 @@
 #include "box_watcher.h"
 #include "button.h"
 #include "main_form.h"
-#include "result_box.h"
 #include "result_text.h"
 
-#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,34 +30,20 @@ constexpr bool MemoryIsMeaningful = false; // the sanitizer keeps freed memory i
 constexpr bool MemoryIsMeaningful = true;
 #endif
 
-// Clicks the button, waits for its box and closes it; returns the text it showed.
-std::string ClickAndDismiss(TButton* button, bool byEscape)
-{
-    std::string shown;
-    TBoxWatcher watcher([&](TResultBox& box) {
-        shown = box.TextLabel()->text().toStdString();
-        QTest::keyClick(&box, byEscape ? Qt::Key_Escape : Qt::Key_Return);
-    });
-    QTest::mouseClick(button, Qt::LeftButton);
-    return shown;
-}
-
 TEST(Soak, ThousandAlternatingClicksKeepTextsAndMemory)
 {
     TForm1 form;
     form.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const std::string expected[] = {
-        "Solution is   83,161,\nCalculation time:  <time> microseconds",
-        "LCM of [2..12] is   27,720,\nSolution is   83,161 ( 3 X   27,720 + 1),\n"
-        "Calculation time:  <time> microseconds"};
+    const std::string expected[] = {Search1Shown, Search2Shown};
     TButton* buttons[] = {form.SearchBtn1, form.SearchBtn2};
 
     const auto clickRound = [&](int count) {
         int wrong = 0;
         for (int i = 0; i < count; ++i) {
             const int which = i % 2;
-            const std::string shown = ClickAndDismiss(buttons[which], i % 4 >= 2);
+            const std::string shown =
+                TextOfBoxOpenedBy(buttons[which], i % 4 >= 2 ? Qt::Key_Escape : Qt::Key_Return);
             if (WithTimeFieldChecked(shown) != expected[which]) {
                 ++wrong;
                 ADD_FAILURE() << "click " << i << " showed " << shown;
