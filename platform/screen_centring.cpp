@@ -37,14 +37,16 @@ void TScreenCentring::Centre(QWidget* window)
     handle->installEventFilter(new TScreenCentring(window, guess));
 }
 
-void TScreenCentring::MoveFrameToCentre(QWidget* window, QMargins frame)
+QRect TScreenCentring::ScreenArea()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
+    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+void TScreenCentring::MoveFrameToCentre(QWidget* window, QMargins frame)
+{
     QRect outer = QRect(QPoint(0, 0), window->size()).marginsAdded(frame);
-    outer.moveCenter(screen->availableGeometry().center());
+    outer.moveCenter(ScreenArea().center());
     window->move(outer.topLeft());
 }
 

@@ -3,6 +3,7 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QRect>
 
 class QWidget;
 
@@ -12,6 +13,9 @@ class TScreenCentring : public QObject {
 public:
     // Call just before the window is shown.
     static void Centre(QWidget* window);
+
+    // The part of the screen windows are placed in: the primary screen less its panels.
+    static QRect ScreenArea();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -4,10 +4,8 @@
 #include "screen_centring.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -19,12 +17,6 @@ QString DisplayText(const std::string& text)
 {
     // A carriage return alone starts a new line in the box; Qt's layout wants a newline.
     return QString::fromStdString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-
-QRect ScreenArea()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
 }
 
 } // namespace
@@ -44,7 +36,7 @@ TResultBox::TResultBox(const std::string& text)
     // A wrapping label picks its own, narrower width; give it the width its text needs,
     // up to half the screen, and let only longer lines wrap.
     // Measured in fractions of a pixel and rounded up, as the label lays text out.
-    const int widest = ScreenArea().width() / 2;
+    const int widest = TScreenCentring::ScreenArea().width() / 2;
     const QRectF needed = QFontMetricsF(textLabel->font())
                               .boundingRect(QRectF(0, 0, widest, QWIDGETSIZE_MAX),
                                             Qt::TextWordWrap | Qt::TextExpandTabs, shown);
