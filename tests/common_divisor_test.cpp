@@ -1,5 +1,7 @@
 #include "common_divisor.h"
 
+#include "table_row.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -19,8 +21,6 @@ struct TGcdCase {
     std::int32_t A;
     std::int32_t B;
     std::int32_t Expected;
-
-    friend void PrintTo(const TGcdCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class Gcd : public testing::TestWithParam<TGcdCase> {};
@@ -31,23 +31,24 @@ TEST_P(Gcd, FollowsEuclid)
     EXPECT_EQ(GCD(c.A, c.B), c.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Gcd,
-    testing::Values(
-        TGcdCase{"Coprime", 9, 28, 1}, TGcdCase{"Common", 27720, 13, 1},
-        TGcdCase{"SharedFactor", 12, 18, 6}, TGcdCase{"ZeroSecondReturnsFirst", 42, 0, 42},
-        TGcdCase{"ZeroSecondKeepsSign", -42, 0, -42}, TGcdCase{"ZeroFirst", 0, 7, 7},
-        TGcdCase{"BothZero", 0, 0, 0}, TGcdCase{"NegativeFollowsTruncation", -12, 18, 6},
-        TGcdCase{"SmallestByMinusOne", Min, -1, -1}, TGcdCase{"SmallestBySmallest", Min, Min, Min}),
-    [](const testing::TestParamInfo<TGcdCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Table, Gcd,
+                         testing::Values(TGcdCase{"Coprime", 9, 28, 1},
+                                         TGcdCase{"Common", 27720, 13, 1},
+                                         TGcdCase{"SharedFactor", 12, 18, 6},
+                                         TGcdCase{"ZeroSecondReturnsFirst", 42, 0, 42},
+                                         TGcdCase{"ZeroSecondKeepsSign", -42, 0, -42},
+                                         TGcdCase{"ZeroFirst", 0, 7, 7},
+                                         TGcdCase{"BothZero", 0, 0, 0},
+                                         TGcdCase{"NegativeFollowsTruncation", -12, 18, 6},
+                                         TGcdCase{"SmallestByMinusOne", Min, -1, -1},
+                                         TGcdCase{"SmallestBySmallest", Min, Min, Min}),
+                         TRowName());
 
 struct TLcmCase {
     const char* Name;
     std::vector<std::int32_t> List;
     std::int32_t LastIndex;
     std::int32_t Expected;
-
-    friend void PrintTo(const TLcmCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class Lcm : public testing::TestWithParam<TLcmCase> {};
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLcmCase{"SmallestElementKept", {1, Min}, 1, Min},
         // g = GCD(INT32_MIN, -1) = -1 and the wrapped product is INT32_MIN: no trap.
         TLcmCase{"MinusOneWithSmallest", {Min, -1}, 1, Min}),
-    [](const testing::TestParamInfo<TLcmCase>& info) { return info.param.Name; });
+    TRowName());
 
 TEST(Lcm, RejectsALastIndexOutsideTheList)
 {

@@ -1,5 +1,7 @@
 #include "format_settings.h"
 
+#include "table_row.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -30,8 +32,6 @@ struct TLocaleCase {
     const char* Name;
     const char* Locale;
     const char* Separator;
-
-    friend void PrintTo(const TLocaleCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class ThousandSeparator : public LocaleTest, public testing::WithParamInterface<TLocaleCase> {};
@@ -47,9 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, ThousandSeparator,
                                          TLocaleCase{"English", "en_US.UTF-8", ","},
                                          TLocaleCase{"German", "de_DE.UTF-8", "."},
                                          TLocaleCase{"French", "fr_FR.UTF-8", "\u202F"}),
-                         [](const testing::TestParamInfo<TLocaleCase>& info) {
-                             return info.param.Name;
-                         });
+                         TRowName());
 
 TEST_F(LocaleTest, LoadTakesTheUsersLocaleFromTheEnvironment)
 {

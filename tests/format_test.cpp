@@ -1,5 +1,7 @@
 #include "format.h"
 
+#include "table_row.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -20,8 +22,6 @@ struct TDirectiveCase {
     TFormatArgument Argument;
     TFormatSettings Settings;
     std::string Expected;
-
-    friend void PrintTo(const TDirectiveCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class FormatDirective : public testing::TestWithParam<TDirectiveCase> {};
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDirectiveCase{"IntegerSmallest", "%8d", std::int64_t{INT64_MIN}, Comma,
                        "-9223372036854775808"},
         TDirectiveCase{"IntegerIgnoresSeparator", "%8d", std::int64_t{1234}, FullStop, "    1234"}),
-    [](const testing::TestParamInfo<TDirectiveCase>& info) { return info.param.Name; });
+    TRowName());
 
 TEST(Format, CopiesLiteralTextAndCarriageReturnsAroundDirectives)
 {
@@ -87,8 +87,6 @@ struct TBadTemplateCase {
     std::string Template;
     std::vector<TFormatArgument> Arguments;
     std::size_t Position;
-
-    friend void PrintTo(const TBadTemplateCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class FormatRejects : public testing::TestWithParam<TBadTemplateCase> {};
@@ -128,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
             "InfiniteNumber", "%8.0n", {std::numeric_limits<long double>::infinity()}, 0},
         TBadTemplateCase{
             "NotANumber", "%8.0n", {std::numeric_limits<long double>::quiet_NaN()}, 0}),
-    [](const testing::TestParamInfo<TBadTemplateCase>& info) { return info.param.Name; });
+    TRowName());
 
 TEST(Format, ErrorMessageShowsControlCharactersEscaped)
 {

@@ -7,6 +7,7 @@
 #include "result_text.h"
 #include "status_bar.h"
 #include "status_panel.h"
+#include "table_row.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -254,8 +255,6 @@ struct TBoxCase {
     Qt::Key Press; // Qt::Key_unknown: a mouse click
     TClosing Closing;
     std::string Expected;
-
-    friend void PrintTo(const TBoxCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class ResultBoxFromButton : public MainForm, public testing::WithParamInterface<TBoxCase> {};
@@ -312,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBoxCase{"Space2", &TForm1::SearchBtn2, Qt::Key_Space, TClosing::Enter, Search2Shown},
         TBoxCase{"KeypadEnter2", &TForm1::SearchBtn2, Qt::Key_Enter, TClosing::Escape,
                  Search2Shown}),
-    [](const testing::TestParamInfo<TBoxCase>& info) { return info.param.Name; });
+    TRowName());
 
 TEST_F(MainForm, TypingIntoTheMemosChangesNeitherSearch)
 {

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include "table_row.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -17,8 +19,6 @@ struct TTitleCase {
     const char* Name;
     const char* Path;
     const char* Title;
-
-    friend void PrintTo(const TTitleCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class ApplicationTitle : public testing::TestWithParam<TTitleCase> {};
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TTitleCase{"NonAsciiFirstKept", "/tmp/ÖLÄND", "Öländ"},
                     TTitleCase{"FirstOutsideTheBasicPlane", "/tmp/\U0001D400BC", "\U0001D400bc"},
                     TTitleCase{"GreekLowered", "/tmp/ΑΒΓ", "Αβγ"}),
-    [](const testing::TestParamInfo<TTitleCase>& info) { return info.param.Name; });
+    TRowName());
 
 TEST(ResultBox, IsAFixedDialogWithoutIconOrSizeButtons)
 {

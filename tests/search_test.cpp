@@ -2,6 +2,8 @@
 #include "odd_multiple_search.h"
 #include "result_text.h"
 
+#include "table_row.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -17,8 +19,6 @@ struct TDivisorCase {
     const char* Name;
     std::int64_t Candidate;
     std::int32_t Expected;
-
-    friend void PrintTo(const TDivisorCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class FirstFailing : public testing::TestWithParam<TDivisorCase> {};
@@ -28,16 +28,17 @@ TEST_P(FirstFailing, StopsAtTheFirstDivisorNotLeavingOne)
     EXPECT_EQ(FirstFailingDivisor(GetParam().Candidate), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FirstFailing,
-    testing::Values(TDivisorCase{"ThirtyNineAtThree", 39, 3},
-                    TDivisorCase{"SixtyFiveAtThree", 65, 3}, TDivisorCase{"NinetyOneAtFour", 91, 4},
-                    TDivisorCase{"EvenAtTwo", 26, 2}, TDivisorCase{"TwentyFiveAtFive", 25, 5},
-                    TDivisorCase{"TwentySevenThousandAtTwo", 27720, 2},
-                    TDivisorCase{"OneMoreThanLcmAtNone", 27721, 0},
-                    TDivisorCase{"SolutionAtNone", 83161, 0},
-                    TDivisorCase{"NegativeAtTwo", -13, 2}),
-    [](const testing::TestParamInfo<TDivisorCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Table, FirstFailing,
+                         testing::Values(TDivisorCase{"ThirtyNineAtThree", 39, 3},
+                                         TDivisorCase{"SixtyFiveAtThree", 65, 3},
+                                         TDivisorCase{"NinetyOneAtFour", 91, 4},
+                                         TDivisorCase{"EvenAtTwo", 26, 2},
+                                         TDivisorCase{"TwentyFiveAtFive", 25, 5},
+                                         TDivisorCase{"TwentySevenThousandAtTwo", 27720, 2},
+                                         TDivisorCase{"OneMoreThanLcmAtNone", 27721, 0},
+                                         TDivisorCase{"SolutionAtNone", 83161, 0},
+                                         TDivisorCase{"NegativeAtTwo", -13, 2}),
+                         TRowName());
 
 TEST(OddMultipleSearch, FindsTheSolutionWithTwoLines)
 {

@@ -1,5 +1,7 @@
 #include "stopwatch.h"
 
+#include "table_row.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -18,8 +20,6 @@ struct TElapsedCase {
     std::int64_t Stop;
     std::int64_t Frequency;
     std::int64_t Expected;
-
-    friend void PrintTo(const TElapsedCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class Elapsed : public testing::TestWithParam<TElapsedCase> {};
@@ -46,6 +46,6 @@ INSTANTIATE_TEST_SUITE_P(
         TElapsedCase{"WholeRangeDifference", Min, Max, Max, 2'000'000},
         TElapsedCase{"SaturatesAboveTheRange", Min, Max, 1, Max},
         TElapsedCase{"SaturatesBelowTheRange", Max, Min, 1, Min}),
-    [](const testing::TestParamInfo<TElapsedCase>& info) { return info.param.Name; });
+    TRowName());
 
 } // namespace

@@ -42,6 +42,7 @@ const QString AuthorshipNotice = QStringLiteral("\u00A9 2026 the Halvenor develo
 const QString WebAddress = QStringLiteral("https://halvenor.example.org/");
 
 constexpr int PanelWidth = 50;
+constexpr int StatusBarHeight = 19;
 
 } // namespace
 
@@ -99,9 +100,7 @@ TButton* TForm1::CreateButton(const QRect& bounds, const QString& caption)
 void TForm1::CreateStatusBars()
 {
     StatusBar1 = new TStatusBar(this);
-    StatusBar1->setGeometry(0, 377, 282, 19);
     StatusBar2 = new TStatusBar(this);
-    StatusBar2->setGeometry(0, 396, 282, 19);
 
     const std::pair<TStatusBar*, QString> panels[] = {{StatusBar1, AuthorshipNotice},
                                                       {StatusBar2, WebAddress}};
@@ -111,7 +110,7 @@ void TForm1::CreateStatusBars()
         panel->SetWidth(PanelWidth);
         panel->SetText(text);
     }
-    AlignToBottom({StatusBar1, StatusBar2});
+    AlignToBottom({StatusBar1, StatusBar2}, StatusBarHeight);
 }
 
 void TForm1::SetTabOrder()

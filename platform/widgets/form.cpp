@@ -77,9 +77,12 @@ void TForm::ScaleToFont()
     LayOutBottomControls();
 }
 
-void TForm::AlignToBottom(std::vector<QWidget*> controls)
+void TForm::AlignToBottom(std::vector<QWidget*> controls, int height)
 {
     bottomControls = std::move(controls);
+    for (QWidget* control : bottomControls) {
+        control->resize(control->width(), height);
+    }
     LayOutBottomControls();
 }
 

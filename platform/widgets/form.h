@@ -26,9 +26,9 @@ public:
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
     void SetClientSize(int width, int height) { resize(width, height); }
 
-    // Controls that stay on the bottom edge at their height and follow the width,
-    // listed from the top down.
-    void AlignToBottom(std::vector<QWidget*> controls);
+    // Controls that stay on the bottom edge, each the given height, and follow the
+    // width, listed from the top down. Their bounds come from here alone.
+    void AlignToBottom(std::vector<QWidget*> controls, int height);
 
     // Scales the client size and every control's bounds by TextHeight() / 13; call once,
     // after the controls have their designed bounds.
