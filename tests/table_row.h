@@ -12,12 +12,7 @@
 namespace {
 
 template <typename TRow>
-concept TNamedRow = requires(const TRow& row)
-{
-    {
-        row.Name
-        } -> std::convertible_to<std::string>;
-};
+concept TNamedRow = std::convertible_to<decltype(TRow::Name), std::string>;
 
 template <TNamedRow TRow>
 std::ostream& operator<<(std::ostream& out, const TRow& row)
