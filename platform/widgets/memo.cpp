@@ -4,7 +4,10 @@
 
 namespace {
 // Close to a native edit control's inner margin; the lines were written to fit it.
-constexpr qreal InnerMargin = 1;
+constexpr int InnerMargin = 1;
+// A WinPanel border is always two pixels wide.
+constexpr int BorderWidth = 2;
+static_assert(TMemo::TextInset == BorderWidth + InnerMargin);
 } // namespace
 
 TMemo::TMemo(QWidget* parent)

@@ -9,6 +9,10 @@ class TMemo : public QPlainTextEdit {
 public:
     explicit TMemo(QWidget* parent);
 
+    // Between the memo's outer edge and its text, on each side: the sunken border and
+    // the inner margin.
+    static constexpr int TextInset = 3;
+
     void SetLines(const QStringList& lines);
     QStringList Lines() const;
 
