@@ -2,6 +2,7 @@
 // bars, whose text is a list of lines.
 #pragma once
 
+#include <QColor>
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -16,5 +17,15 @@ public:
     void SetLines(const QStringList& lines);
     QStringList Lines() const;
 
+    // A background colour of its own; the text takes a colour that reads on it from the
+    // palette, now and whenever the palette changes.
     void SetColor(const QColor& color);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void ApplyColor();
+
+    QColor color; // invalid: the palette's own
 };
