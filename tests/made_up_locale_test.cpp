@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <locale.h>
 #include <ostream>
 
 namespace {
@@ -21,9 +21,9 @@ class MadeUpLocale : public testing::TestWithParam<TMadeUpCase> {};
 
 TEST_P(MadeUpLocale, GivesItsSeparatorOnlyWhereItCanStandBetweenDigits)
 {
-    ASSERT_NE(std::setlocale(LC_NUMERIC, GetParam().Locale), nullptr)
-        << GetParam().Locale << " is not built under LOCPATH";
-    std::setlocale(LC_NUMERIC, "C");
+    const locale_t made = newlocale(LC_NUMERIC_MASK, GetParam().Locale, locale_t{});
+    ASSERT_NE(made, locale_t{}) << GetParam().Locale << " is not built under LOCPATH";
+    freelocale(made);
     EXPECT_EQ(FormatSettingsForLocale(GetParam().Locale).ThousandSeparator, GetParam().Separator);
 }
 

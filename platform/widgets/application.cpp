@@ -5,7 +5,6 @@
 #include "startup_messages.h"
 
 #include <QFileInfo>
-#include <QScreen>
 
 #include <filesystem>
 #include <string>
