@@ -82,7 +82,10 @@ QString TApplication::Title()
     // not valid UTF-8.
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return TitleFromExecutableFileName(error ? StartedAs : executable.native());
+    // A file replaced while the program runs reads as "name (deleted)"; the name it was
+    // started under is nearer then.
+    const bool exists = !error && std::filesystem::exists(executable, error);
+    return TitleFromExecutableFileName(exists ? executable.native() : StartedAs);
 }
 
 QString TApplication::TitleFromExecutableFileName(std::string_view path)

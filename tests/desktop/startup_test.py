@@ -75,26 +75,38 @@ class PlatformThatStarts(unittest.TestCase):
         self.assertNotIn(b"cannot open a display", stderr)
 
 
-class FileNameThatIsNotUtf8(unittest.TestCase):
-    def test_box_is_titled_by_the_rule_with_replacement_characters(self):
-        desktop = DesktopSession()
-        self.addCleanup(desktop.stop)
-        directory = tempfile.mkdtemp().encode()
-        # "HALÉ.bin" with É in Latin-1: one byte that is not UTF-8.
-        copy = os.path.join(directory, b"HAL\xc9.bin")
-        with open(PROGRAM, "rb") as source, open(copy, "wb") as target:
-            target.write(source.read())
-        os.chmod(copy, 0o755)
-        desktop.start([copy])
-        main = desktop.window_named("Halvenor")
-        desktop.run(["xdotool", "windowactivate", "--sync", str(main)])
-        # The puzzle has the focus; Tab goes to "Search #1".
-        desktop.key("Tab")
-        desktop.key("Return")
-        # U+FFFD as xprop writes it in the C locale: its UTF-8 bytes in octal.
-        box = desktop.window_named(r"Hal\357\277\275", exclude=(main,))
-        desktop.key("Escape")
-        desktop.wait_for(lambda: desktop.gone(box), "Esc to close the box")
+# file name in bytes, whether it is deleted while the program runs, the box's title as
+# xprop writes it in the C locale (UTF-8 bytes beyond ASCII in octal)
+TITLES = (
+    # "HALÉ.bin" with É in Latin-1: one byte that is not UTF-8, shown as U+FFFD.
+    (b"HAL\xc9.bin", False, r"Hal\357\277\275"),
+    # Replaced by an upgrade while it runs: the system then calls it "PuzZle (deleted)".
+    (b"PuzZle", True, "Puzzle"),
+)
+
+
+class TitleFromTheFileName(unittest.TestCase):
+    def test_box_is_titled_by_the_rule(self):
+        for file_name, deleted, title in TITLES:
+            with self.subTest(title):
+                desktop = DesktopSession()
+                self.addCleanup(desktop.stop)
+                copy = os.path.join(tempfile.mkdtemp().encode(), file_name)
+                with open(PROGRAM, "rb") as source, open(copy, "wb") as target:
+                    target.write(source.read())
+                os.chmod(copy, 0o755)
+                desktop.start([copy])
+                main = desktop.window_named("Halvenor")
+                if deleted:
+                    os.unlink(copy)
+                desktop.run(["xdotool", "windowactivate", "--sync", str(main)])
+                # The puzzle has the focus; Tab goes to "Search #1".
+                desktop.key("Tab")
+                desktop.key("Return")
+                box = desktop.window_named(title, exclude=(main,))
+                desktop.key("Escape")
+                desktop.wait_for(lambda: desktop.gone(box), "Esc to close the box")
+                desktop.stop()
 
 
 if __name__ == "__main__":
