@@ -1,5 +1,5 @@
 // Runs the window tests inside one application object, on Qt's offscreen platform
-// unless another is asked for.
+// unless another is asked for, in the C locale.
 #include "application.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The expected texts spell the C locale's separator, whatever the user's locale.
+    qputenv("LC_ALL", "C.UTF-8");
     testing::InitGoogleTest(&argc, argv);
     TApplication application(argc, argv);
     application.Initialize();

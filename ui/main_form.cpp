@@ -10,6 +10,8 @@
 #include "common_multiple_search.h"
 #include "odd_multiple_search.h"
 
+#include <QFontMetricsF>
+
 #include <utility>
 
 TForm1* Form1 = nullptr;
@@ -44,6 +46,22 @@ const QString WebAddress = QStringLiteral("https://halvenor.example.org/");
 constexpr int PanelWidth = 50;
 constexpr int StatusBarHeight = 19;
 
+// Designed bounds in client coordinates.
+constexpr QRect Memo1Bounds(16, 16, 249, 73);
+constexpr QRect Memo2Bounds(16, 104, 249, 97);
+constexpr QRect Memo3Bounds(16, 216, 257, 129);
+constexpr QRect SearchBtn1Bounds(103, 168, 75, 25);
+constexpr QRect SearchBtn2Bounds(103, 312, 75, 25);
+
+// A line may end in spaces; they never make it wrap.
+QString WithoutTrailingSpaces(QString line)
+{
+    while (!line.isEmpty() && line.back().isSpace()) {
+        line.chop(1);
+    }
+    return line;
+}
+
 } // namespace
 
 TForm1::TForm1(const QFont& font)
@@ -52,6 +70,7 @@ TForm1::TForm1(const QFont& font)
     SetCaption(QStringLiteral("Halvenor"));
     SetClientSize(282, 415);
     setWindowIcon(ApplicationIcon());
+    FitFont([this](const QFont& candidate) { return MemoLinesFit(candidate); });
     CreateMemos();
     CreateButtons();
     CreateStatusBars();
@@ -61,12 +80,50 @@ TForm1::TForm1(const QFont& font)
     Memo1->setFocus();
 }
 
+// Every listed line of each memo on one line of its width, and all of them above the
+// memo's button (or its bottom edge), in the bounds as they will be scaled.
+bool TForm1::MemoLinesFit(const QFont& font) const
+{
+    const QFontMetricsF metrics(font);
+    const struct {
+        const QStringList& Lines;
+        QRect Bounds;
+        int TextBottomLimit;
+    } memos[] = {
+        {PuzzleLines, Memo1Bounds,
+         Scaled(Memo1Bounds.y() + Memo1Bounds.height()) - TMemo::TextInset},
+        {Method1Lines, Memo2Bounds, Scaled(SearchBtn1Bounds.y())},
+        {Method2Lines, Memo3Bounds, Scaled(SearchBtn2Bounds.y())},
+    };
+    for (const auto& [lines, bounds, textBottomLimit] : memos) {
+        const qreal width = Scaled(bounds.width()) - 2 * TMemo::TextInset;
+        qsizetype shownLines = 0; // up to the last line with text
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString shown = WithoutTrailingSpaces(lines[i]);
+            if (metrics.horizontalAdvance(shown) > width) {
+                return false;
+            }
+            if (!shown.isEmpty()) {
+                shownLines = i + 1;
+            }
+        }
+        // Each line's leading lies below its text, so the last one's does not count.
+        const qreal textBottom = Scaled(bounds.y()) + TMemo::TextInset +
+                                 static_cast<qreal>(shownLines - 1) * metrics.lineSpacing() +
+                                 metrics.height();
+        if (textBottom > textBottomLimit) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Created in this order so that each later control lies above the earlier ones.
 void TForm1::CreateMemos()
 {
-    Memo3 = CreateMemo(QRect(16, 216, 257, 129), Method2Lines);
-    Memo2 = CreateMemo(QRect(16, 104, 249, 97), Method1Lines);
-    Memo1 = CreateMemo(QRect(16, 16, 249, 73), PuzzleLines);
+    Memo3 = CreateMemo(Memo3Bounds, Method2Lines);
+    Memo2 = CreateMemo(Memo2Bounds, Method1Lines);
+    Memo1 = CreateMemo(Memo1Bounds, PuzzleLines);
     Memo1->SetColor(Qt::yellow);
 }
 
@@ -82,9 +139,9 @@ TMemo* TForm1::CreateMemo(const QRect& bounds, const QStringList& lines)
 
 void TForm1::CreateButtons()
 {
-    SearchBtn1 = CreateButton(QRect(103, 168, 75, 25), QStringLiteral("Search #1"));
+    SearchBtn1 = CreateButton(SearchBtn1Bounds, QStringLiteral("Search #1"));
     connect(SearchBtn1, &QPushButton::clicked, this, [this] { SearchBtn1Click(SearchBtn1); });
-    SearchBtn2 = CreateButton(QRect(103, 312, 75, 25), QStringLiteral("Search #2"));
+    SearchBtn2 = CreateButton(SearchBtn2Bounds, QStringLiteral("Search #2"));
     connect(SearchBtn2, &QPushButton::clicked, this, [this] { SearchBtn2Click(SearchBtn2); });
 }
 

@@ -26,6 +26,7 @@ public:
     void SearchBtn2Click(QObject* Sender);
 
 private:
+    bool MemoLinesFit(const QFont& font) const;
     void CreateMemos();
     TMemo* CreateMemo(const QRect& bounds, const QStringList& lines);
     void CreateButtons();

@@ -2,75 +2,53 @@
 
 #include "form.h"
 #include "format_settings.h"
+#include "startup_messages.h"
 
 #include <QFileInfo>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
-#include <vector>
 
 namespace {
 
-struct THeldMessage {
-    QtMsgType Type;
-    // Qt passes these as pointers to static strings, so they outlive the message.
-    const char* File;
-    int Line;
-    const char* Function;
-    const char* Category;
-    QString Text;
-};
+// The program path as it was started, bytes as they are; for when /proc is not there.
+std::string StartedAs;
 
-struct TStartupMessages {
-    std::string ProgramName;
-    std::mutex Lock; // Qt's event-reader thread starts while the display opens
-    std::vector<THeldMessage> Held;
-};
-
-TStartupMessages* Startup = nullptr;
-
-// While the display is being opened, Qt's messages are held back: if it fails, Qt ends
-// with a multi-line fatal message and an abort; the user gets one clear line instead.
-void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+std::string ProgramName(const std::string& startedAs)
 {
-    const std::lock_guard<std::mutex> lock(Startup->Lock);
-    if (type != QtFatalMsg) {
-        Startup->Held.push_back(
-            {type, context.file, context.line, context.function, context.category, text});
-        return;
-    }
-    QString reason = text.section('\n', 0, 0);
-    for (const THeldMessage& held : Startup->Held) {
-        if (held.Text.contains(QLatin1String("display"), Qt::CaseInsensitive)) {
-            reason = held.Text;
-            break;
+    const std::string name = std::filesystem::path(startedAs).filename().string();
+    return name.empty() ? std::string("halvenor") : name;
+}
+
+// The platform Qt will try: its -platform option, else QT_QPA_PLATFORM, else its default.
+std::string RequestedPlatform(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "-platform" || option == "--platform") {
+            return "the platform \"" + std::string(argv[i + 1]) + '"';
         }
     }
-    std::fprintf(stderr, "%s: cannot open a display: %s\n", Startup->ProgramName.c_str(),
-                 reason.trimmed().toLocal8Bit().constData());
-    std::fflush(stderr);
-    std::_Exit(1);
+    const QByteArray variable = qgetenv("QT_QPA_PLATFORM");
+    return variable.isEmpty() ? std::string("Qt's default platform")
+                              : "the platform \"" + variable.toStdString() + '"';
 }
 
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
 {
-    TStartupMessages startup;
-    startup.ProgramName =
-        argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string("halvenor");
-    Startup = &startup;
-    const QtMessageHandler previous = qInstallMessageHandler(HoldStartupMessage);
+    StartedAs = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+    const TStartupMessages held(ProgramName(StartedAs) + ": cannot open a display on " +
+                                RequestedPlatform(argc, argv));
     application = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(previous);
-    Startup = nullptr;
-    for (const THeldMessage& held : startup.Held) {
-        const QMessageLogContext context(held.File, held.Line, held.Function, held.Category);
-        qt_message_output(held.Type, context, held.Text);
+    // A platform may start without a screen (linuxfb without a framebuffer); it could not
+    // show a window.
+    if (QGuiApplication::screens().isEmpty()) {
+        TStartupMessages::Fail();
     }
 }
 
@@ -100,7 +78,21 @@ int TApplication::Run()
 
 QString TApplication::Title()
 {
-    return TitleFromExecutablePath(QApplication::applicationFilePath());
+    // The file's own name in bytes: Qt's applicationFilePath() is empty for a name that is
+    // not valid UTF-8.
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    // A file replaced while the program runs reads as "name (deleted)"; the name it was
+    // started under is nearer then.
+    const bool exists = !error && std::filesystem::exists(executable, error);
+    return TitleFromExecutableFileName(exists ? executable.native() : StartedAs);
+}
+
+QString TApplication::TitleFromExecutableFileName(std::string_view path)
+{
+    // Bytes that are not UTF-8 become U+FFFD; the directory separators are never part of
+    // a multi-byte sequence, so the name is still cut out correctly.
+    return TitleFromExecutablePath(QString::fromUtf8(path.data(), std::ssize(path)));
 }
 
 QString TApplication::TitleFromExecutablePath(const QString& path)

@@ -6,14 +6,15 @@
 #include <QString>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class TForm;
 
 class TApplication {
 public:
-    // Opens the display; where none can be opened, says so in one line on standard
-    // error and ends the process with status 1.
+    // Opens the display; where the platform cannot start, says so in one line on
+    // standard error and ends the process with status 1.
     TApplication(int& argc, char** argv);
     ~TApplication();
 
@@ -39,6 +40,8 @@ public:
     // every character after the first in lower case.
     static QString Title();
     static QString TitleFromExecutablePath(const QString& path);
+    // The same for a path in bytes, as the system gives it, in UTF-8 where it is valid.
+    static QString TitleFromExecutableFileName(std::string_view path);
 
 private:
     void Adopt(std::unique_ptr<TForm> form);

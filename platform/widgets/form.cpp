@@ -3,6 +3,7 @@
 #include "screen_centring.h"
 
 #include <QAccessibleWidget>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,6 +13,18 @@
 namespace {
 constexpr int DesignedPixelSize = 11;
 constexpr qreal DesignedDpi = 96.0;
+
+// How far a font is condensed before its size is stepped down instead: narrower than
+// this, letters lose their shapes sooner than a pixel less of size costs.
+constexpr int NarrowestStretch = QFont::Condensed;
+constexpr int StretchStep = 5;
+constexpr int SmallestPixelSize = 6;
+
+int TextHeightOf(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    return metrics.ascent() + metrics.descent();
+}
 
 // A plain top-level QWidget reads as a "filler" to screen readers; a form is a window.
 QAccessibleInterface* FormAccessibility(const QString&, QObject* object)
@@ -25,6 +38,7 @@ QAccessibleInterface* FormAccessibility(const QString&, QObject* object)
 
 TForm::TForm(const QFont& font)
     : formFont(font)
+    , textHeight(TextHeightOf(font))
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(FormAccessibility);
@@ -36,10 +50,13 @@ TForm::TForm(const QFont& font)
 QFont TForm::DesignFont()
 {
     QFont font;
-    // Carlito has the original's text height at 11 pixels and is narrow enough for lines
-    // written to fit its memos; Liberation Sans and DejaVu Sans are the usual fallbacks.
+    // Carlito has the original's text height at 11 pixels and about its width; the narrow
+    // cuts of the usual Linux fonts come nearest after it. Whatever is found instead is
+    // condensed to fit by FitFont.
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Carlito"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+                      QStringLiteral("Liberation Sans Narrow"),
+                      QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const qreal dpi = screen != nullptr ? screen->logicalDotsPerInchY() : DesignedDpi;
@@ -47,10 +64,27 @@ QFont TForm::DesignFont()
     return font;
 }
 
-int TForm::TextHeight() const
+void TForm::FitFont(const std::function<bool(const QFont&)>& fits)
 {
-    const QFontMetrics metrics(formFont);
-    return metrics.ascent() + metrics.descent();
+    // The font as made is tried first, so a font that fits costs one measurement.
+    if (fits(formFont)) {
+        return;
+    }
+    QFont candidate = formFont;
+    const int pixelSize =
+        formFont.pixelSize() > 0 ? formFont.pixelSize() : QFontInfo(formFont).pixelSize();
+    for (int size = pixelSize; size >= std::min(pixelSize, SmallestPixelSize); --size) {
+        candidate.setPixelSize(size);
+        for (int stretch = QFont::Unstretched; stretch >= NarrowestStretch;
+             stretch -= StretchStep) {
+            candidate.setStretch(stretch);
+            if (fits(candidate)) {
+                formFont = candidate;
+                return;
+            }
+        }
+    }
+    formFont = candidate;
 }
 
 int TForm::Scaled(int designed) const

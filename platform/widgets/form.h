@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class TForm : public QWidget {
@@ -17,11 +18,19 @@ public:
     explicit TForm(const QFont& font = DesignFont());
 
     // "MS Sans Serif" at 11 pixels for 96 dpi, scaled to the screen's density, with
-    // substitutes of the same text height where it is missing.
+    // substitutes of the same text height and about its width where it is missing.
     static QFont DesignFont();
 
+    // The font the controls use.
     const QFont& FormFont() const { return formFont; }
-    int TextHeight() const;
+    // The text height (ascent + descent) of the font the form was made with; the bounds
+    // are scaled by it, whatever FitFont does afterwards.
+    int TextHeight() const { return textHeight; }
+
+    // Condenses the form's font, and where that is not enough steps its size down, until
+    // fits accepts it: a substitute wider than the original still shows every line whole.
+    // Call before the controls take the font.
+    void FitFont(const std::function<bool(const QFont&)>& fits);
 
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
     void SetClientSize(int width, int height) { resize(width, height); }
@@ -45,5 +54,6 @@ private:
     void LayOutBottomControls();
 
     QFont formFont;
+    int textHeight;
     std::vector<QWidget*> bottomControls;
 };

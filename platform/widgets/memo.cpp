@@ -1,10 +1,17 @@
 #include "memo.h"
 
+#include "color_contrast.h"
+
+#include <QApplication>
+#include <QEvent>
 #include <QTextBlock>
 
 namespace {
 // Close to a native edit control's inner margin; the lines were written to fit it.
-constexpr qreal InnerMargin = 1;
+constexpr int InnerMargin = 1;
+// A WinPanel border is always two pixels wide.
+constexpr int BorderWidth = 2;
+static_assert(TMemo::TextInset == BorderWidth + InnerMargin);
 } // namespace
 
 TMemo::TMemo(QWidget* parent)
@@ -34,9 +41,36 @@ QStringList TMemo::Lines() const
     return lines;
 }
 
-void TMemo::SetColor(const QColor& color)
+void TMemo::SetColor(const QColor& backgroundColor)
 {
-    QPalette colors = palette();
+    color = backgroundColor;
+    ApplyColor();
+}
+
+void TMemo::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && color.isValid()) {
+        ApplyColor();
+    }
+}
+
+void TMemo::ApplyColor()
+{
+    // Chosen from the palette the memo inherits: its own holds the last choice. Only the
+    // roles set here are its own, so the rest still follow the palette.
+    const QPalette inherited =
+        parentWidget() != nullptr ? parentWidget()->palette() : QApplication::palette(this);
+    QPalette colors;
     colors.setColor(QPalette::Base, color);
+    // A disabled memo's text is meant to recede; only what can be read is changed.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor text = ReadableTextColor(color, inherited, group);
+        if (text != inherited.color(group, QPalette::Text)) {
+            colors.setColor(group, QPalette::Text, text);
+        }
+    }
+    // The palette change this sends comes back here with the same choice, which Qt
+    // ignores as no change.
     setPalette(colors);
 }

@@ -1,0 +1,113 @@
+"""The real program started where its platform cannot start, and under file names that
+are not UTF-8: one line and status 1 for every failure, a title for every name."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from desktop_session import DesktopSession
+
+PROGRAM = os.environ["HALVENOR_PROGRAM"]
+
+WITHOUT_DISPLAY = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_DEBUG_PLUGINS")
+
+# name, environment added, arguments, program name given, texts the one line holds
+FAILURES = (
+    ("no display", {}, [], None,
+     ["halvenor: cannot open a display on Qt's default platform: ",
+      "could not connect to display"]),
+    ("display that does not exist", {"DISPLAY": ":64999"}, [], None,
+     ["halvenor: ", "could not connect to display :64999"]),
+    ("plugin debugging with no display", {"QT_DEBUG_PLUGINS": "1"}, [], None,
+     ["halvenor: ", "could not connect to display"]),
+    ("linuxfb without a framebuffer", {"QT_QPA_PLATFORM": "linuxfb:fb=/dev/no-such-fb"}, [],
+     None, ['on the platform "linuxfb:fb=/dev/no-such-fb"', "/dev/no-such-fb"]),
+    ("mistyped platform", {"QT_QPA_PLATFORM": "xbc"}, [], None,
+     ['halvenor: cannot open a display on the platform "xbc": ', '"xbc"']),
+    ("mistyped platform option", {}, ["-platform", "ofscreen"], None,
+     ['on the platform "ofscreen": ', '"ofscreen"']),
+    ("empty program name", {"DISPLAY": ":64999"}, [], "",
+     ["halvenor: cannot open a display on Qt's default platform: ", ":64999"]),
+    ("renamed program", {"DISPLAY": ":64999"}, [], "/somewhere/PuzZLE.bin",
+     ["PuzZLE.bin: cannot open a display", ":64999"]),
+)
+
+
+def environment(added):
+    env = {k: v for k, v in os.environ.items() if k not in WITHOUT_DISPLAY}
+    env.update(added)
+    return env
+
+
+class PlatformThatCannotStart(unittest.TestCase):
+    def test_every_failure_is_one_line_and_status_1(self):
+        for name, added, arguments, program_name, expected in FAILURES:
+            with self.subTest(name):
+                result = subprocess.run(
+                    [PROGRAM if program_name is None else program_name] + arguments,
+                    executable=PROGRAM, env=environment(added), capture_output=True,
+                    timeout=30)
+                stderr = result.stderr.decode("utf-8", "replace")
+                self.assertEqual(result.returncode, 1, stderr)
+                lines = stderr.splitlines()
+                self.assertEqual(len(lines), 1, stderr)
+                for text in expected:
+                    self.assertIn(text, lines[0])
+                self.assertNotIn("looking at", lines[0])
+
+
+class PlatformThatStarts(unittest.TestCase):
+    def test_messages_held_while_starting_are_shown(self):
+        # The offscreen platform starts anywhere; the plugin loader's debug lines come while
+        # the platform starts and must still reach the user afterwards.
+        process = subprocess.Popen(
+            [PROGRAM], env=environment({"QT_QPA_PLATFORM": "offscreen", "QT_DEBUG_PLUGINS": "1"}),
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            _, stderr = process.communicate(timeout=3)
+        except subprocess.TimeoutExpired:
+            process.terminate()
+            _, stderr = process.communicate(timeout=10)
+        self.assertIn(b"offscreen", stderr)
+        self.assertIn(b'libqoffscreen.so" loaded library', stderr)
+        self.assertNotIn(b"cannot open a display", stderr)
+
+
+# file name in bytes, whether it is deleted while the program runs, the box's title as
+# xprop writes it in the C locale (UTF-8 bytes beyond ASCII in octal)
+TITLES = (
+    # "HALÉ.bin" with É in Latin-1: one byte that is not UTF-8, shown as U+FFFD.
+    (b"HAL\xc9.bin", False, r"Hal\357\277\275"),
+    # Replaced by an upgrade while it runs: the system then calls it "PuzZle (deleted)".
+    (b"PuzZle", True, "Puzzle"),
+)
+
+
+class TitleFromTheFileName(unittest.TestCase):
+    def test_box_is_titled_by_the_rule(self):
+        for file_name, deleted, title in TITLES:
+            with self.subTest(title):
+                desktop = DesktopSession()
+                self.addCleanup(desktop.stop)
+                copy = os.path.join(tempfile.mkdtemp().encode(), file_name)
+                with open(PROGRAM, "rb") as source, open(copy, "wb") as target:
+                    target.write(source.read())
+                os.chmod(copy, 0o755)
+                desktop.start([copy])
+                main = desktop.window_named("Halvenor")
+                if deleted:
+                    os.unlink(copy)
+                desktop.run(["xdotool", "windowactivate", "--sync", str(main)])
+                # The puzzle has the focus; Tab goes to "Search #1".
+                desktop.key("Tab")
+                desktop.key("Return")
+                box = desktop.window_named(title, exclude=(main,))
+                desktop.key("Escape")
+                desktop.wait_for(lambda: desktop.gone(box), "Esc to close the box")
+                desktop.stop()
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
