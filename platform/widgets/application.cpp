@@ -66,6 +66,8 @@ TApplication::TApplication(int& argc, char** argv)
     Startup = &startup;
     const QtMessageHandler previous = qInstallMessageHandler(HoldStartupMessage);
     application = std::make_unique<QApplication>(argc, argv);
+    // Names the desktop entry, which on Wayland is also the window's app id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.halvenor"));
     qInstallMessageHandler(previous);
     Startup = nullptr;
     for (const THeldMessage& held : startup.Held) {
