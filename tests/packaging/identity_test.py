@@ -19,6 +19,7 @@ from desktop_session import DesktopSession
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 DESKTOP_ENTRY = os.environ["HALVENOR_DESKTOP_ENTRY"]
 ICON_SIZES = [int(size) for size in os.environ["HALVENOR_ICON_SIZES"].split()]
+SCREENSHOTS = os.environ["HALVENOR_SCREENSHOTS"]
 
 APPLICATION_ID = os.path.basename(DESKTOP_ENTRY).removesuffix(".desktop")
 
@@ -28,6 +29,23 @@ def desktop_entry():
     parser.optionxform = str
     parser.read(DESKTOP_ENTRY, encoding="utf-8")
     return parser["Desktop Entry"]
+
+
+def save_side_by_side(pictures, path):
+    """The window's icons as a dock or window switcher gets them, in one picture."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with tempfile.TemporaryDirectory() as directory:
+        files = []
+        for (width, height), pixels in sorted(pictures.items()):
+            raw = os.path.join(directory, f"{width}.rgba")
+            with open(raw, "wb") as out:
+                for argb in pixels:
+                    out.write(bytes(((argb >> 16) & 255, (argb >> 8) & 255, argb & 255,
+                                     (argb >> 24) & 255)))
+            files += ["-size", f"{width}x{height}", f"rgba:{raw}"]
+        subprocess.run(["montage", "-depth", "8", *files,
+                        "-tile", "x1", "-geometry", "+6+6", "-background", "#d8d8d8", path],
+                       check=True, timeout=30)
 
 
 class StartupMessages:
@@ -106,12 +124,13 @@ class OnX11(unittest.TestCase):
         self.assertEqual(entry["Icon"], APPLICATION_ID)
 
         icons = main.get_full_property(self.connection.intern_atom("_NET_WM_ICON"), 0).value
-        sizes, at = [], 0
+        pictures, at = {}, 0
         while at < len(icons):
             width, height = icons[at], icons[at + 1]
-            sizes.append((width, height))
+            pictures[(width, height)] = icons[at + 2:at + 2 + width * height]
             at += 2 + width * height
-        self.assertEqual(sorted(sizes), [(size, size) for size in ICON_SIZES])
+        self.assertEqual(sorted(pictures), [(size, size) for size in ICON_SIZES])
+        save_side_by_side(pictures, os.path.join(SCREENSHOTS, "window-icons.png"))
 
 
 class OnWayland(unittest.TestCase):
