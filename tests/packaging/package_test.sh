@@ -11,12 +11,17 @@ trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# What a clean clone holds: the committed files and any new ones not ignored.
+# What a clean clone holds: the committed files and any new ones not ignored; outside a
+# git checkout, everything but build folders.
 copy_source() {
     mkdir -p "$1"
-    (cd "$source" && git ls-files -z --cached --others --exclude-standard |
-        while IFS= read -r -d '' name; do [ -e "$name" ] && printf '%s\0' "$name"; done |
-        tar --null -T - -cf -) | tar -xf - -C "$1"
+    if [ "$(git -C "$source" rev-parse --show-toplevel 2>/dev/null)" = "$(realpath "$source")" ]; then
+        (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+            while IFS= read -r -d '' name; do [ -e "$name" ] && printf '%s\0' "$name"; done |
+            tar --null -T - -cf -) | tar -xf - -C "$1"
+    else
+        tar -C "$source" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$1"
+    fi
 }
 
 first=$work/first/halvenor
