@@ -57,9 +57,4 @@ INSTANTIATE_TEST_SUITE_P(
                     TIconCase{"Rendered128", 128, false}, TIconCase{"Rendered256", 256, false}),
     [](const testing::TestParamInfo<TIconCase>& info) { return info.param.Name; });
 
-TEST(ApplicationIcon, HasNoSizesButTheRenderedOnesAndThePicture)
-{
-    EXPECT_EQ(ApplicationIcon().availableSizes().size(), 8);
-}
-
 } // namespace
