@@ -41,6 +41,9 @@ second_build=$!
 wait "$first_build" || { tail -n 60 "$work/first.log"; fail "the package build"; }
 wait "$second_build" || { tail -n 60 "$work/second.log"; fail "the second package build"; }
 grep -E '^[0-9]+% tests passed' "$work/first.log" || fail "dh_auto_test ran no tests"
+# faketime shifts the clock the build reads, which dpkg records.
+build_day() { date -d "$(sed -n 's/^Build-Date: //p' "$1"/halvenor_*.buildinfo)" +%F; }
+[ "$(build_day "$second/..")" != "$(build_day "$work/first")" ] || fail "both builds ran on one day"
 
 arch=$(dpkg --print-architecture)
 debs="halvenor_1.0.0_$arch.deb halvenor-dbgsym_1.0.0_$arch.deb"
