@@ -25,7 +25,7 @@ copy_source() {
 }
 
 first=$work/first/halvenor
-second=$work/second/a/much/longer/path/halvenor-1.0.0
+second=$work/second/a/much/longer/path/halvenor-source
 copy_source "$first"
 copy_source "$second"
 
@@ -43,21 +43,26 @@ wait "$second_build" || { tail -n 60 "$work/second.log"; fail "the second packag
 grep -E '^[0-9]+% tests passed' "$work/first.log" || fail "dh_auto_test ran no tests"
 # faketime shifts the clock the build reads, which dpkg records.
 build_day() { date -d "$(sed -n 's/^Build-Date: //p' "$1"/halvenor_*.buildinfo)" +%F; }
-[ "$(build_day "$second/..")" != "$(build_day "$work/first")" ] || fail "both builds ran on one day"
+first_output=$(dirname "$first")
+second_output=$(dirname "$second")
+[ "$(build_day "$second_output")" != "$(build_day "$first_output")" ] ||
+    fail "both builds ran on one day"
 
+# dpkg-buildpackage names its output after the version and architecture.
+version=$(cd "$first" && dpkg-parsechangelog -S Version)
 arch=$(dpkg --print-architecture)
-debs="halvenor_1.0.0_$arch.deb halvenor-dbgsym_1.0.0_$arch.deb"
+debs="halvenor_${version}_$arch.deb halvenor-dbgsym_${version}_$arch.deb"
 for deb in $debs; do
-    [ -f "$work/first/$deb" ] || fail "no $deb: $(ls "$work/first")"
-    if ! cmp "$work/first/$deb" "$work/second/a/much/longer/path/$deb"; then
+    [ -f "$first_output/$deb" ] || fail "no $deb: $(ls "$first_output")"
+    if ! cmp "$first_output/$deb" "$second_output/$deb"; then
         if command -v diffoscope >/dev/null; then
-            diffoscope "$work/first/$deb" "$work/second/a/much/longer/path/$deb" | head -n 80
+            diffoscope "$first_output/$deb" "$second_output/$deb" | head -n 80
         fi
         fail "$deb differs between the two builds"
     fi
 done
 
-deb=$work/first/halvenor_1.0.0_$arch.deb
+deb=$first_output/halvenor_${version}_$arch.deb
 id=org.example.halvenor
 expected_files=$(
     printf '%s\n' usr/bin/halvenor usr/share/applications/$id.desktop \
@@ -86,7 +91,7 @@ set -e
 [ "$status" -eq 1 ] || fail "the packaged program exited with $status: $message"
 [[ $message == "halvenor: cannot open a display"* ]] || fail "unexpected message: $message"
 
-changes=$work/first/halvenor_1.0.0_$arch.changes
+changes=$first_output/halvenor_${version}_$arch.changes
 report=$(lintian --pedantic --display-info --fail-on error,warning "$changes" 2>&1) ||
     fail "lintian:"$'\n'"$report"
 grep -v 'running with root privileges' <<<"$report" || true
