@@ -51,7 +51,7 @@ TEST_F(MainForm, HasItsCaptionClientSizeFontAndIcon)
     EXPECT_EQ(form->TextHeight(), 13) << form->FormFont().family().toStdString();
     EXPECT_EQ(form->FormFont().pixelSize(), 11);
     EXPECT_FALSE(form->windowIcon().isNull());
-    EXPECT_EQ(form->windowIcon().availableSizes().value(0), QSize(32, 32));
+    EXPECT_TRUE(form->windowIcon().availableSizes().contains(QSize(32, 32)));
     const Qt::WindowFlags flags = form->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::Window));
     EXPECT_FALSE(flags.testFlag(Qt::CustomizeWindowHint));

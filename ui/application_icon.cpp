@@ -1,11 +1,14 @@
 #include "application_icon.h"
 
-#include <QPixmap>
-
-// The same picture is installed for the desktop menu.
-#include "halvenor.xpm"
+#include <QDirIterator>
 
 QIcon ApplicationIcon()
 {
-    return QIcon(QPixmap(halvenor_xpm));
+    // The build puts one picture per size into the resources; QIcon picks by size.
+    QIcon icon;
+    QDirIterator pictures(QStringLiteral(":/icons"), QDir::Files);
+    while (pictures.hasNext()) {
+        icon.addFile(pictures.next());
+    }
+    return icon;
 }

@@ -45,6 +45,8 @@ TApplication::TApplication(int& argc, char** argv)
     const TStartupMessages held(ProgramName(StartedAs) + ": cannot open a display on " +
                                 RequestedPlatform(argc, argv));
     application = std::make_unique<QApplication>(argc, argv);
+    // Names the desktop entry, which on Wayland is also the window's app id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.halvenor"));
     // A platform may start without a screen (linuxfb without a framebuffer); it could not
     // show a window.
     if (QGuiApplication::screens().isEmpty()) {

@@ -1,44 +1,80 @@
 #!/usr/bin/env bash
-# Installs the build into a throw-away prefix, builds the Debian package, unpacks it into
-# a throw-away root and checks every file, the computed dependencies, the desktop entry
-# and lintian's verdict.
-# Usage: package_test.sh BUILD_DIR SOURCE_DIR
+# Builds the Debian package from a clean copy of the source, twice: once as a packager
+# does (with the tests that need no desktop), once from another path on another day
+# without tests. Checks that both give byte-identical packages, what the package holds
+# and depends on, that the packaged program starts, and lintian's verdict.
+# Usage: package_test.sh SOURCE_DIR
 set -euo pipefail
-build=$1
-source=$2
+source=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-expected_files="bin/halvenor
-share/applications/halvenor.desktop
-share/doc/halvenor/changelog.gz
-share/doc/halvenor/copyright
-share/icons/hicolor/128x128/apps/halvenor.png
-share/icons/hicolor/32x32/apps/halvenor.png
-share/icons/hicolor/64x64/apps/halvenor.png
-share/man/man6/halvenor.6.gz"
-
-check_tree() {
-    local root=$1 what=$2
-    local found
-    found=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
-    [ "$found" = "$expected_files" ] || fail "$what holds:"$'\n'"$found"
-    file "$root/share/icons/hicolor/32x32/apps/halvenor.png" | grep -q 'PNG image data, 32 x 32' ||
-        fail "the 32x32 icon is not a 32x32 PNG"
-    [ -x "$root/bin/halvenor" ] || fail "$what: the program is not executable"
+# What a clean clone holds: the committed files and any new ones not ignored; outside a
+# git checkout, everything but build folders.
+copy_source() {
+    mkdir -p "$1"
+    if [ "$(git -C "$source" rev-parse --show-toplevel 2>/dev/null)" = "$(realpath "$source")" ]; then
+        (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+            while IFS= read -r -d '' name; do [ -e "$name" ] && printf '%s\0' "$name"; done |
+            tar --null -T - -cf -) | tar -xf - -C "$1"
+    else
+        tar -C "$source" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -xf - -C "$1"
+    fi
 }
 
-desktop-file-validate "$source/packaging/halvenor.desktop" || fail "desktop-file-validate"
+first=$work/first/halvenor
+second=$work/second/a/much/longer/path/halvenor-source
+copy_source "$first"
+copy_source "$second"
 
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
-check_tree "$work/prefix" "cmake --install"
+(cd "$first" && dpkg-checkbuilddeps) || fail "dpkg-checkbuilddeps"
 
-(cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
-deb=$(ls "$work"/package/halvenor_*.deb)
-dpkg-deb -x "$deb" "$work/root"
-check_tree "$work/root/usr" "the package"
+jobs=$(nproc)
+(cd "$first" && DEB_BUILD_OPTIONS="parallel=$jobs" \
+    dpkg-buildpackage -us -uc -b >"$work/first.log" 2>&1) &
+first_build=$!
+(cd "$second" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" \
+    faketime -f '+1d' dpkg-buildpackage -us -uc -b >"$work/second.log" 2>&1) &
+second_build=$!
+wait "$first_build" || { tail -n 60 "$work/first.log"; fail "the package build"; }
+wait "$second_build" || { tail -n 60 "$work/second.log"; fail "the second package build"; }
+grep -E '^[0-9]+% tests passed' "$work/first.log" || fail "dh_auto_test ran no tests"
+# faketime shifts the clock the build reads, which dpkg records.
+build_day() { date -d "$(sed -n 's/^Build-Date: //p' "$1"/halvenor_*.buildinfo)" +%F; }
+first_output=$(dirname "$first")
+second_output=$(dirname "$second")
+[ "$(build_day "$second_output")" != "$(build_day "$first_output")" ] ||
+    fail "both builds ran on one day"
+
+# dpkg-buildpackage names its output after the version and architecture.
+version=$(cd "$first" && dpkg-parsechangelog -S Version)
+arch=$(dpkg --print-architecture)
+debs="halvenor_${version}_$arch.deb halvenor-dbgsym_${version}_$arch.deb"
+for deb in $debs; do
+    [ -f "$first_output/$deb" ] || fail "no $deb: $(ls "$first_output")"
+    if ! cmp "$first_output/$deb" "$second_output/$deb"; then
+        if command -v diffoscope >/dev/null; then
+            diffoscope "$first_output/$deb" "$second_output/$deb" | head -n 80
+        fi
+        fail "$deb differs between the two builds"
+    fi
+done
+
+deb=$first_output/halvenor_${version}_$arch.deb
+id=org.example.halvenor
+expected_files=$(
+    printf '%s\n' usr/bin/halvenor usr/share/applications/$id.desktop \
+        usr/share/doc/halvenor/changelog.gz usr/share/doc/halvenor/copyright \
+        usr/share/man/man1/halvenor.1.gz usr/share/metainfo/$id.metainfo.xml \
+        usr/share/icons/hicolor/scalable/apps/$id.svg
+    for size in 16 22 24 32 48 64 128 256; do
+        echo "usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+    done | sort
+)
+found=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort)
+[ "$found" = "$(sort <<<"$expected_files")" ] || fail "the package holds:"$'\n'"$found"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in 'libc6 (>=' 'libqt6widgets6 (>=' 'libqt6gui6 (>=' 'libqt6core6 (>=' \
@@ -47,6 +83,7 @@ for needed in 'libc6 (>=' 'libqt6widgets6 (>=' 'libqt6gui6 (>=' 'libqt6core6 (>=
 done
 
 # The unpacked program starts and, with no display, says so in one line.
+dpkg-deb -x "$deb" "$work/root"
 set +e
 message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/root/usr/bin/halvenor" 2>&1)
 status=$?
@@ -54,6 +91,8 @@ set -e
 [ "$status" -eq 1 ] || fail "the packaged program exited with $status: $message"
 [[ $message == "halvenor: cannot open a display"* ]] || fail "unexpected message: $message"
 
-report=$(lintian --fail-on error "$deb" 2>&1) || fail "lintian reports errors:"$'\n'"$report"
+changes=$first_output/halvenor_${version}_$arch.changes
+report=$(lintian --pedantic --display-info --fail-on error,warning "$changes" 2>&1) ||
+    fail "lintian:"$'\n'"$report"
 grep -v 'running with root privileges' <<<"$report" || true
-echo "package checks passed: $(basename "$deb")"
+echo "package checks passed; both builds identical: $debs"
