@@ -1,18 +1,36 @@
-"""A throw-away X desktop for end-to-end tests: Xvfb with the openbox window manager,
-on a display number Xvfb picks itself, and helpers to drive and read it."""
+"""A throw-away X desktop for end-to-end tests: Xvfb with a window manager from the
+table below, on a display number Xvfb picks itself, and helpers to drive and read it."""
 
 import os
 import re
 import shutil
 import signal
 import subprocess
+import tempfile
 import time
+
+# The window managers the program is tried under: the ones Debian's desktops and the
+# popular light sessions use. One row each; None is a bare X server.
+WINDOW_MANAGERS = {
+    "none": None,
+    "openbox": ["openbox", "--sm-disable"],
+    "metacity": ["metacity", "--replace", "--no-composite"],
+    "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
+    "xfwm4": ["xfwm4", "--replace", "--compositor=off", "--sm-client-disable"],
+    "fluxbox": ["fluxbox", "-no-slit", "-no-toolbar"],
+    "icewm": ["icewm", "--replace"],
+    "kwin": ["kwin_x11", "--replace"],
+}
 
 
 class DesktopSession:
-    def __init__(self, width=1024, height=768, extra_env=None, session_bus=False):
+    def __init__(self, width=1024, height=768, extra_env=None, session_bus=False,
+                 window_manager="openbox"):
         self.width, self.height = width, height
+        self.window_manager = window_manager
         self.processes = []
+        # Window managers write their settings under HOME; each desktop has a home of its own.
+        self.home = tempfile.mkdtemp(prefix="halvenor-desktop-")
         read_end, write_end = os.pipe()
         # -displayfd: Xvfb chooses a free display and writes its number when ready.
         xvfb = subprocess.Popen(
@@ -27,15 +45,38 @@ class DesktopSession:
             self.stop()
             raise RuntimeError("Xvfb did not start")
         self.display = f":{number}"
-        self.env = dict(os.environ, DISPLAY=self.display, LC_ALL="C")
-        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"):
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.env = dict(os.environ, DISPLAY=self.display, LC_ALL="C", HOME=self.home,
+                        XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "XDG_SESSION_TYPE",
+                     "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
             self.env.pop(name, None)
         self.env.update(extra_env or {})
-        if session_bus:
+        command = WINDOW_MANAGERS[window_manager]
+        # GNOME's and KDE's window managers want a session bus; so does the accessibility bridge.
+        if session_bus or command is not None:
             self.start_session_bus()
-        self.start(["openbox", "--sm-disable"])
-        self.wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), "openbox to manage the screen")
+        if command is not None:
+            self.start_window_manager(command)
+
+    def start_window_manager(self, command):
+        """Starts it and waits until it manages the screen; one that cannot start fails."""
+        process = self.start(command)
+
+        def managing():
+            if process.poll() is not None:
+                raise AssertionError(f"{command[0]} exited with status {process.returncode}")
+            check = re.search(r"window id # (0x[0-9a-f]+)",
+                              self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
+            # The check window names the window manager once it has taken the screen.
+            return check and "_NET_WM_NAME" in self.run(["xprop", "-id", check.group(1),
+                                                         "_NET_WM_NAME"])
+        try:
+            self.wait_for(managing, f"{command[0]} to manage the screen", timeout=30)
+        except BaseException:
+            self.stop()
+            raise
 
     def start_session_bus(self):
         """A D-Bus session of its own, as a desktop session has: without one, Qt's
@@ -69,6 +110,7 @@ class DesktopSession:
                     process.kill()
                     process.wait()
         self.processes.clear()
+        shutil.rmtree(self.home, ignore_errors=True)
 
     def __enter__(self):
         return self

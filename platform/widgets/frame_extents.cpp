@@ -1,0 +1,150 @@
+#include "frame_extents.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+template <typename TReply>
+using TReplyPointer = std::unique_ptr<TReply, decltype(&std::free)>;
+
+template <typename TReply>
+TReplyPointer<TReply> Owned(TReply* reply)
+{
+    return TReplyPointer<TReply>(reply, &std::free);
+}
+
+xcb_connection_t* Connection()
+{
+    if (!TFrameExtents::OnX11()) {
+        return nullptr;
+    }
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+struct TAtoms {
+    xcb_atom_t FrameExtents = XCB_ATOM_NONE;
+    xcb_atom_t RequestFrameExtents = XCB_ATOM_NONE;
+    xcb_atom_t Supported = XCB_ATOM_NONE;
+};
+
+// Interned once per process, in one round trip.
+const TAtoms& Atoms(xcb_connection_t* connection)
+{
+    static const TAtoms atoms = [connection] {
+        const std::array<const char*, 3> names{"_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS",
+                                               "_NET_SUPPORTED"};
+        std::array<xcb_intern_atom_cookie_t, 3> cookies{};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            cookies[i] = xcb_intern_atom(
+                connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+        }
+        std::array<xcb_atom_t, 3> values{};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto reply = Owned(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+            values[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        }
+        return TAtoms{values[0], values[1], values[2]};
+    }();
+    return atoms;
+}
+
+xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window)
+{
+    const auto tree =
+        Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    return tree != nullptr ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// The window manager lists what it supports on the root window; a window manager that
+// does not list the request may never answer it.
+bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t hint)
+{
+    const auto reply = Owned(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root, Atoms(connection).Supported, XCB_ATOM_ATOM, 0, 4096),
+        nullptr));
+    if (reply == nullptr || reply->format != 32) {
+        return false;
+    }
+    const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(listed, listed + count, hint) != listed + count;
+}
+
+} // namespace
+
+bool TFrameExtents::OnX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+bool TFrameExtents::Request(const QWindow* window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
+        return false;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = RootOf(connection, id);
+    const TAtoms& atoms = Atoms(connection);
+    if (root == XCB_WINDOW_NONE || !Supports(connection, root, atoms.RequestFrameExtents)) {
+        return false;
+    }
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = id;
+    request.type = atoms.RequestFrameExtents;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
+    return true;
+}
+
+std::optional<QMargins> TFrameExtents::Read(const QWindow* window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
+        return std::nullopt;
+    }
+    const auto reply = Owned(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()),
+                         Atoms(connection).FrameExtents, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (reply == nullptr || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) != 16) {
+        return std::nullopt;
+    }
+    // left, right, top, bottom, in device pixels.
+    const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const qreal ratio = window->devicePixelRatio();
+    const auto logical = [ratio](std::uint32_t side) {
+        return qRound(static_cast<qreal>(std::min<std::uint32_t>(side, 1u << 16)) / ratio);
+    };
+    return QMargins(logical(sides[0]), logical(sides[2]), logical(sides[1]), logical(sides[3]));
+}
+
+bool TFrameExtents::IsFrameChange(const void* event, const QWindow* window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if ((generic->response_type & 0x7f) != XCB_PROPERTY_NOTIFY || window->handle() == nullptr) {
+        return false;
+    }
+    xcb_connection_t* connection = Connection();
+    const auto* property = static_cast<const xcb_property_notify_event_t*>(event);
+    return connection != nullptr && property->window == window->winId() &&
+           property->atom == Atoms(connection).FrameExtents;
+}
