@@ -1,4 +1,5 @@
-// TButton: a push button that fires on a click, on Space and on Enter while focused.
+// TButton: a push button that fires on a click, on Space and on Enter while focused,
+// once for each press however long the key is held.
 #pragma once
 
 #include <QPushButton>
