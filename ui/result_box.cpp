@@ -2,11 +2,11 @@
 
 #include "application.h"
 #include "form.h"
+#include "key_repeat_filter.h"
 #include "screen_centring.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -80,8 +80,9 @@ TResultBox::TResultBox(const std::string& text, QWidget* owner)
     okButton->setFocus();
 
     // A held key's repeats would close the box it opened; only a fresh press counts.
-    okButton->installEventFilter(this);
-    installEventFilter(this);
+    auto* repeats = new TKeyRepeatFilter(this);
+    repeats->Watch(okButton);
+    repeats->Watch(this);
     if (owner != nullptr) {
         owner->installEventFilter(this);
     }
@@ -107,9 +108,6 @@ void TResultBox::changeEvent(QEvent* event)
 
 bool TResultBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-        return true;
-    }
     // The owner restored without the box, as some window managers do.
     if (watched == parentWidget() && event->type() == QEvent::WindowStateChange &&
         !parentWidget()->isMinimized() && isVisible() && isMinimized()) {

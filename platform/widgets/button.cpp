@@ -1,5 +1,7 @@
 #include "button.h"
 
+#include "key_repeat_filter.h"
+
 #include <QKeyEvent>
 
 TButton::TButton(QWidget* parent)
@@ -7,6 +9,7 @@ TButton::TButton(QWidget* parent)
 {
     setAutoDefault(false);
     setFocusPolicy(Qt::StrongFocus);
+    (new TKeyRepeatFilter(this))->Watch(this);
 }
 
 void TButton::keyPressEvent(QKeyEvent* event)
@@ -14,10 +17,7 @@ void TButton::keyPressEvent(QKeyEvent* event)
     // Qt fires a focused button on Space only; desktop users expect Enter too.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        // A held key fires once, as Space does.
-        if (!event->isAutoRepeat()) {
-            click();
-        }
+        click();
         return;
     }
     QPushButton::keyPressEvent(event);

@@ -1,8 +1,9 @@
 #include "screen_centring.h"
 
-#include "frame_extents.h"
+#include "window_manager_hints.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -30,6 +31,7 @@ TScreenCentring::TScreenCentring(QWidget* window)
     following.setInterval(FollowTime);
     connect(&following, &QTimer::timeout, this, [this] {
         QCoreApplication::instance()->removeNativeEventFilter(this);
+        this->window->removeEventFilter(this);
         filtering = false;
     });
 }
@@ -51,7 +53,7 @@ void TScreenCentring::Prepare(QWidget* window)
 {
     window->winId();
     TScreenCentring* centring = Of(window);
-    centring->frameRequested = TFrameExtents::Request(window->windowHandle());
+    centring->frameRequested = TWindowManagerHints::RequestFrameExtents(window->windowHandle());
     centring->sinceRequest.start();
 }
 
@@ -67,7 +69,10 @@ void TScreenCentring::Centre(QWidget* window)
 QRect TScreenCentring::ScreenArea()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    if (screen == nullptr) {
+        return {0, 0, 800, 600};
+    }
+    return TWindowManagerHints::WorkArea(screen).value_or(screen->availableGeometry());
 }
 
 QPoint TScreenCentring::FramePosition(QSize frame, const QRect& area)
@@ -86,7 +91,7 @@ void TScreenCentring::AwaitRequestedFrame() const
     if (!frameRequested) {
         return;
     }
-    while (!TFrameExtents::Read(window->windowHandle()).has_value() &&
+    while (!TWindowManagerHints::FrameExtents(window->windowHandle()).has_value() &&
            sinceRequest.elapsed() < AnswerWait.count()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -94,29 +99,57 @@ void TScreenCentring::AwaitRequestedFrame() const
 
 void TScreenCentring::Place()
 {
-    const QMargins frame = TFrameExtents::Read(window->windowHandle()).value_or(QMargins());
+    placedFrame = TWindowManagerHints::FrameExtents(window->windowHandle()).value_or(QMargins());
     const QSize client = window->size();
-    const QPoint frameTopLeft = FramePosition(client.grownBy(frame), ScreenArea());
-    window->setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), client));
+    const QPoint frameTopLeft = FramePosition(client.grownBy(placedFrame), ScreenArea());
+    window->setGeometry(
+        QRect(frameTopLeft + QPoint(placedFrame.left(), placedFrame.top()), client));
+}
+
+// Window managers republish the frame on other occasions too (iconifying, restoring);
+// only a frame of another size moves the window, and never while it is hidden.
+void TScreenCentring::PlaceAgainIfTheFrameChanged()
+{
+    const std::optional<QMargins> frame = TWindowManagerHints::FrameExtents(window->windowHandle());
+    if (frame.has_value() && *frame != placedFrame && window->isVisible() &&
+        !window->isMinimized()) {
+        Place();
+    }
 }
 
 void TScreenCentring::Follow()
 {
-    if (!TFrameExtents::OnX11()) {
+    if (!TWindowManagerHints::OnX11()) {
         return;
     }
     if (!filtering) {
         QCoreApplication::instance()->installNativeEventFilter(this);
+        window->installEventFilter(this);
         filtering = true;
     }
+    corrections = 0;
     following.start();
 }
 
 bool TScreenCentring::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
     if (eventType == "xcb_generic_event_t" &&
-        TFrameExtents::IsFrameChange(message, window->windowHandle())) {
-        QMetaObject::invokeMethod(this, &TScreenCentring::Place, Qt::QueuedConnection);
+        TWindowManagerHints::IsFrameExtentsChange(message, window->windowHandle())) {
+        QMetaObject::invokeMethod(this, &TScreenCentring::PlaceAgainIfTheFrameChanged,
+                                  Qt::QueuedConnection);
     }
     return false;
+}
+
+// A window manager that fits a tall window to the screen in its own way may push its
+// title bar off the top; the window goes back, a few times at most, so as never to fight.
+bool TScreenCentring::eventFilter(QObject* watched, QEvent* event)
+{
+    constexpr int MostCorrections = 3;
+    if (event->type() == QEvent::Move && corrections < MostCorrections && window->isVisible() &&
+        window->geometry().top() - placedFrame.top() < ScreenArea().top()) {
+        ++corrections;
+        QMetaObject::invokeMethod(this, &TScreenCentring::Place, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -35,6 +36,7 @@ public:
     static QPoint FramePosition(QSize frame, const QRect& area);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     ~TScreenCentring() override;
 
@@ -44,6 +46,7 @@ private:
 
     void AwaitRequestedFrame() const;
     void Place();
+    void PlaceAgainIfTheFrameChanged();
     void Follow();
 
     QWidget* window;
@@ -51,4 +54,6 @@ private:
     QElapsedTimer sinceRequest;
     QTimer following;
     bool filtering = false;
+    QMargins placedFrame;
+    int corrections = 0;
 };

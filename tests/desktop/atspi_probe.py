@@ -18,6 +18,12 @@ def node(accessible, depth=0):
         "focusable": accessible.getState().contains(pyatspi.STATE_FOCUSABLE),
         "children": [],
     }
+    # Where it is on the screen, as a screen reader's pointer tools find it.
+    try:
+        extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        entry["extents"] = [extents.x, extents.y, extents.width, extents.height]
+    except NotImplementedError:
+        pass
     if depth < 12:
         for index in range(accessible.childCount):
             child = accessible.getChildAtIndex(index)

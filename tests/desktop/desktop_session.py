@@ -1,13 +1,17 @@
 """A throw-away X desktop for end-to-end tests: Xvfb with a window manager from the
 table below, on a display number Xvfb picks itself, and helpers to drive and read it."""
 
+import json
 import os
 import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
+
+PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_probe.py")
 
 # The window managers the program is tried under: the ones Debian's desktops and the
 # popular light sessions use. One row each; None is a bare X server.
@@ -25,7 +29,7 @@ WINDOW_MANAGERS = {
 
 class DesktopSession:
     def __init__(self, width=1024, height=768, extra_env=None, session_bus=False,
-                 window_manager="openbox"):
+                 window_manager="openbox", monitors=None):
         self.width, self.height = width, height
         self.window_manager = window_manager
         self.processes = []
@@ -53,6 +57,13 @@ class DesktopSession:
                      "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
             self.env.pop(name, None)
         self.env.update(extra_env or {})
+        # Monitors as RandR 1.5 lists them, (name, x, y, width, height, primary), set before
+        # the window manager starts so that it lays the desktop out over them.
+        self.monitors = monitors or [("screen", 0, 0, width, height, True)]
+        if monitors:
+            for name, x, y, w, h, primary in monitors:
+                self.run(["xrandr", "--setmonitor", ("*" if primary else "") + name,
+                          f"{w}/{w * 254 // 960}x{h}/{h * 254 // 960}+{x}+{y}", "none"], check=True)
         command = WINDOW_MANAGERS[window_manager]
         # GNOME's and KDE's window managers want a session bus; so does the accessibility bridge.
         if session_bus or command is not None:
@@ -94,6 +105,68 @@ class DesktopSession:
             raise RuntimeError("dbus-daemon did not start")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
+    def enable_accessibility(self):
+        """What a screen reader does when it starts: the accessibility bus, switched on."""
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        self.wait_for(lambda: subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+             "string:IsEnabled", "variant:boolean:true"],
+            env=self.env, capture_output=True).returncode == 0, "the accessibility bus")
+
+    def accessible_tree(self, application):
+        """The program's tree as a screen reader reads it, with each part's screen extents."""
+        def read():
+            out = subprocess.run(["/usr/bin/python3", PROBE, application], env=self.env,
+                                 capture_output=True, text=True, timeout=60).stdout
+            tree = json.loads(out) if out.strip() else None
+            return tree if tree and tree["children"] else None
+        return self.wait_for(read, "the program on the accessibility bus", timeout=30)
+
+    def primary_monitor(self):
+        """As the X server lists it now: the monitor of the primary output where one is
+        marked primary (mutter marks Xvfb's one output so), else the primary one set up."""
+        if not shutil.which("xrandr"):
+            return next((x, y, w, h) for _, x, y, w, h, primary in self.monitors if primary)
+        listed = re.findall(r"^\s*\d+: (\+?)(\*?)\S+ (\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)",
+                            self.run(["xrandr", "--listmonitors"]), re.M)
+        monitors = [(automatic + star, (int(x), int(y), int(w), int(h)))
+                    for automatic, star, w, h, x, y in listed]
+        for marks in ("+*", "*"):
+            chosen = next((area for mark, area in monitors if mark == marks), None)
+            if chosen:
+                return chosen
+        return monitors[0][1]
+
+    def work_area(self):
+        """The desktop less its panels (_NET_WORKAREA), on the primary monitor."""
+        numbers = [int(n) for n in re.findall(r"-?\d+", self.run(["xprop", "-root", "_NET_WORKAREA"]))]
+        x, y, w, h = numbers[:4] if len(numbers) >= 4 else (0, 0, self.width, self.height)
+        mx, my, mw, mh = self.primary_monitor()
+        left, top = max(x, mx), max(y, my)
+        right, bottom = min(x + w, mx + mw), min(y + h, my + mh)
+        return left, top, right - left, bottom - top
+
+    def add_panel(self, height):
+        """A dock along the top of the primary monitor that reserves its strip, as a
+        desktop's panel does; stays until the session stops."""
+        from Xlib import X, Xatom, Xutil, display
+        connection = display.Display(self.display)
+        x, y, width, _ = self.primary_monitor()
+        panel = connection.screen().root.create_window(x, y, width, height, 0, X.CopyFromParent)
+        atom = connection.intern_atom
+        # Placed where it asks, as a panel is, not where the window manager would put it.
+        panel.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.PPosition, x=x, y=y)
+        panel.set_wm_name("panel")
+        panel.change_property(atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
+                              [atom("_NET_WM_WINDOW_TYPE_DOCK")])
+        panel.change_property(atom("_NET_WM_STRUT"), Xatom.CARDINAL, 32, [0, 0, y + height, 0])
+        panel.change_property(atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
+                              [0, 0, y + height, 0, 0, 0, 0, 0, x, x + width - 1, 0, 0])
+        panel.map()
+        connection.sync()
+        self.panel_connection = connection
+
     def start(self, command, **kwargs):
         process = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL, **kwargs)
@@ -101,6 +174,9 @@ class DesktopSession:
         return process
 
     def stop(self):
+        if getattr(self, "panel_connection", None) is not None:
+            self.panel_connection.close()
+            self.panel_connection = None
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.send_signal(signal.SIGTERM)
@@ -162,6 +238,9 @@ class DesktopSession:
                 values["Width"], values["Height"])
 
     def frame_extents(self, window):
+        if WINDOW_MANAGERS[self.window_manager] is None:
+            return (0, 0, 0, 0)
+
         def read():
             numbers = re.findall(r"\d+", self.property(window, "_NET_FRAME_EXTENTS"))
             return tuple(int(n) for n in numbers) if len(numbers) == 4 else None
@@ -193,6 +272,29 @@ class DesktopSession:
         finally:
             connection.close()
 
+    def close(self, window):
+        """The title bar's close button; without a window manager, what one would send."""
+        if WINDOW_MANAGERS[self.window_manager] is not None:
+            self.ask_window_manager_to_close(window)
+            return
+        from Xlib import X, display, protocol
+        connection = display.Display(self.display)
+        try:
+            target = connection.create_resource_object("window", window)
+            message = protocol.event.ClientMessage(
+                window=target, client_type=connection.intern_atom("WM_PROTOCOLS"),
+                data=(32, [connection.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+            target.send_event(message)
+            connection.flush()
+        finally:
+            connection.close()
+
+    def viewable(self, window):
+        return "IsViewable" in self.run(["xwininfo", "-id", str(window)])
+
+    def iconic(self, window):
+        return "Iconic" in self.property(window, "WM_STATE")
+
     def key(self, name):
         self.run(["xdotool", "key", name], check=True)
 
@@ -212,3 +314,8 @@ def copy_executable(source, directory, name):
     target = os.path.join(directory, name)
     shutil.copy2(source, target)
     return target
+
+
+if __name__ == "__main__":
+    # The table's names, for the build to make one test of each.
+    print(" ".join(WINDOW_MANAGERS))

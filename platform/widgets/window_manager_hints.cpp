@@ -1,6 +1,7 @@
-#include "frame_extents.h"
+#include "window_manager_hints.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -25,7 +27,7 @@ TReplyPointer<TReply> Owned(TReply* reply)
 
 xcb_connection_t* Connection()
 {
-    if (!TFrameExtents::OnX11()) {
+    if (!TWindowManagerHints::OnX11()) {
         return nullptr;
     }
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -36,25 +38,29 @@ struct TAtoms {
     xcb_atom_t FrameExtents = XCB_ATOM_NONE;
     xcb_atom_t RequestFrameExtents = XCB_ATOM_NONE;
     xcb_atom_t Supported = XCB_ATOM_NONE;
+    xcb_atom_t WorkArea = XCB_ATOM_NONE;
+    xcb_atom_t CurrentDesktop = XCB_ATOM_NONE;
 };
 
 // Interned once per process, in one round trip.
 const TAtoms& Atoms(xcb_connection_t* connection)
 {
     static const TAtoms atoms = [connection] {
-        const std::array<const char*, 3> names{"_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS",
-                                               "_NET_SUPPORTED"};
-        std::array<xcb_intern_atom_cookie_t, 3> cookies{};
+        constexpr std::size_t Count = 5;
+        const std::array<const char*, Count> names{"_NET_FRAME_EXTENTS",
+                                                   "_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED",
+                                                   "_NET_WORKAREA", "_NET_CURRENT_DESKTOP"};
+        std::array<xcb_intern_atom_cookie_t, Count> cookies{};
         for (std::size_t i = 0; i < names.size(); ++i) {
             cookies[i] = xcb_intern_atom(
                 connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
         }
-        std::array<xcb_atom_t, 3> values{};
+        std::array<xcb_atom_t, Count> values{};
         for (std::size_t i = 0; i < names.size(); ++i) {
             const auto reply = Owned(xcb_intern_atom_reply(connection, cookies[i], nullptr));
             values[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         }
-        return TAtoms{values[0], values[1], values[2]};
+        return TAtoms{values[0], values[1], values[2], values[3], values[4]};
     }();
     return atoms;
 }
@@ -82,14 +88,34 @@ bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t hint)
     return std::find(listed, listed + count, hint) != listed + count;
 }
 
+using TCardinals = std::vector<std::uint32_t>;
+
+TCardinals CardinalProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
+                            std::uint32_t longest)
+{
+    const auto reply = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, name, XCB_ATOM_CARDINAL, 0, longest),
+        nullptr));
+    if (reply == nullptr || reply->format != 32) {
+        return {};
+    }
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return TCardinals(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+xcb_window_t FirstRoot(xcb_connection_t* connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
 } // namespace
 
-bool TFrameExtents::OnX11()
+bool TWindowManagerHints::OnX11()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-bool TFrameExtents::Request(const QWindow* window)
+bool TWindowManagerHints::RequestFrameExtents(const QWindow* window)
 {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
@@ -113,23 +139,18 @@ bool TFrameExtents::Request(const QWindow* window)
     return true;
 }
 
-std::optional<QMargins> TFrameExtents::Read(const QWindow* window)
+std::optional<QMargins> TWindowManagerHints::FrameExtents(const QWindow* window)
 {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
         return std::nullopt;
     }
-    const auto reply = Owned(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()),
-                         Atoms(connection).FrameExtents, XCB_ATOM_CARDINAL, 0, 4),
-        nullptr));
-    if (reply == nullptr || reply->format != 32 ||
-        xcb_get_property_value_length(reply.get()) != 16) {
+    const TCardinals sides = CardinalProperty(
+        connection, static_cast<xcb_window_t>(window->winId()), Atoms(connection).FrameExtents, 4);
+    if (sides.size() != 4) {
         return std::nullopt;
     }
     // left, right, top, bottom, in device pixels.
-    const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     const qreal ratio = window->devicePixelRatio();
     const auto logical = [ratio](std::uint32_t side) {
         return qRound(static_cast<qreal>(std::min<std::uint32_t>(side, 1u << 16)) / ratio);
@@ -137,7 +158,7 @@ std::optional<QMargins> TFrameExtents::Read(const QWindow* window)
     return QMargins(logical(sides[0]), logical(sides[2]), logical(sides[1]), logical(sides[3]));
 }
 
-bool TFrameExtents::IsFrameChange(const void* event, const QWindow* window)
+bool TWindowManagerHints::IsFrameExtentsChange(const void* event, const QWindow* window)
 {
     const auto* generic = static_cast<const xcb_generic_event_t*>(event);
     if ((generic->response_type & 0x7f) != XCB_PROPERTY_NOTIFY || window->handle() == nullptr) {
@@ -147,4 +168,37 @@ bool TFrameExtents::IsFrameChange(const void* event, const QWindow* window)
     const auto* property = static_cast<const xcb_property_notify_event_t*>(event);
     return connection != nullptr && property->window == window->winId() &&
            property->atom == Atoms(connection).FrameExtents;
+}
+
+std::optional<QRect> TWindowManagerHints::WorkArea(const QScreen* screen)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || screen == nullptr) {
+        return std::nullopt;
+    }
+    const xcb_window_t root = FirstRoot(connection);
+    const TAtoms& atoms = Atoms(connection);
+    const TCardinals current = CardinalProperty(connection, root, atoms.CurrentDesktop, 1);
+    const TCardinals areas = CardinalProperty(connection, root, atoms.WorkArea, 4 * 64);
+    const std::size_t desktop = current.empty() ? 0 : current.front();
+    if (areas.size() < 4 * (desktop + 1)) {
+        return std::nullopt;
+    }
+    const std::uint32_t* area = &areas[4 * desktop];
+    // Device pixels; a screen's logical geometry keeps its device origin and scales from it.
+    const qreal ratio = screen->devicePixelRatio();
+    const QRect logicalScreen = screen->geometry();
+    const QRect deviceScreen(logicalScreen.topLeft(), logicalScreen.size() * ratio);
+    const QRect inScreen = QRect(static_cast<int>(area[0]), static_cast<int>(area[1]),
+                                 static_cast<int>(area[2]), static_cast<int>(area[3]))
+                               .intersected(deviceScreen);
+    if (inScreen.isEmpty()) {
+        return std::nullopt;
+    }
+    const QPoint origin = logicalScreen.topLeft();
+    const auto toLogical = [origin, ratio](QPoint device) {
+        return origin + (device - origin) / ratio;
+    };
+    return QRect(toLogical(inScreen.topLeft()),
+                 toLogical(inScreen.bottomRight() + QPoint(1, 1)) - QPoint(1, 1));
 }
