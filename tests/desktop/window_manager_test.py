@@ -164,7 +164,10 @@ class UnderTheWindowManager(unittest.TestCase):
         dialog = next(e for e in walk(desktop.accessible_tree(APPLICATION))
                       if e["role"] == "dialog")
         ok = next(e for e in walk(dialog) if e["role"] == "push button" and e["name"] == "OK")
-        self.click(centre(ok["extents"]))
+        # Where the box lays its button out, on the box where the X server has it.
+        bx, by = desktop.client_geometry(box)[:2]
+        ox, oy = centre(ok["extents"])
+        self.click((bx + ox - dialog["extents"][0], by + oy - dialog["extents"][1]))
         self.assert_closes(box, "OK")
 
     def test_enter_escape_and_the_close_button_close_the_box(self):
