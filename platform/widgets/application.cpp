@@ -2,6 +2,7 @@
 
 #include "form.h"
 #include "format_settings.h"
+#include "platform_choice.h"
 
 #include <QFileInfo>
 
@@ -64,6 +65,7 @@ TApplication::TApplication(int& argc, char** argv)
     startup.ProgramName =
         argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string("halvenor");
     Startup = &startup;
+    ChooseDefaultPlatform(argc, argv);
     const QtMessageHandler previous = qInstallMessageHandler(HoldStartupMessage);
     application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
