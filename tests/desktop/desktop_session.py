@@ -289,6 +289,25 @@ class DesktopSession:
         finally:
             connection.close()
 
+    def close_until_gone(self, window):
+        """The close button, clicked again if a window manager busy moving the focus
+        dropped the request (metacity, icewm and openbox do under load)."""
+        self.wait_until_managed(window)
+        for _ in range(3):
+            self.close(window)
+            try:
+                self.wait_for(lambda: self.gone(window), "the window to close", timeout=3)
+                return
+            except AssertionError:
+                pass
+
+    def wait_until_managed(self, window):
+        """A window manager acts on requests about a window only once it manages it."""
+        if WINDOW_MANAGERS[self.window_manager] is not None:
+            self.wait_for(lambda: "Normal" in self.property(window, "WM_STATE") and
+                          "_NET_FRAME_EXTENTS(CARDINAL)" in self.property(window, "_NET_FRAME_EXTENTS"),
+                          "the window manager to manage the window")
+
     def viewable(self, window):
         return "IsViewable" in self.run(["xwininfo", "-id", str(window)])
 

@@ -116,7 +116,9 @@ class UnderTheWindowManager(unittest.TestCase):
 
     def open_box(self, name="Search #1"):
         self.click(self.button(name))
-        return self.desktop.window_named(APPLICATION, exclude=(self.main,))
+        box = self.desktop.window_named(APPLICATION, exclude=(self.main,))
+        self.desktop.wait_until_managed(box)
+        return box
 
     def boxes(self):
         return [w for w in self.desktop.visible_windows()
@@ -127,7 +129,7 @@ class UnderTheWindowManager(unittest.TestCase):
         self.assertIsNone(self.process.poll(), "the program ended")
 
     def close_main_window(self):
-        self.desktop.close(self.main)
+        self.desktop.close_until_gone(self.main)
         self.assertEqual(self.process.wait(timeout=10), 0)
 
     def test_window_is_centred_on_the_primary_monitors_work_area(self):
@@ -174,7 +176,7 @@ class UnderTheWindowManager(unittest.TestCase):
         for name, close in (("Search #1", lambda box: self.desktop.key("Return")),
                             ("Search #2", lambda box: self.desktop.key("Escape")),
                             ("Search #1", lambda box: self.desktop.key("KP_Enter")),
-                            ("Search #2", self.desktop.close)):
+                            ("Search #2", self.desktop.close_until_gone)):
             box = self.open_box(name)
             close(box)
             self.assert_closes(box, f"closing the box of {name}")

@@ -91,7 +91,7 @@ class WindowOnADesktop(unittest.TestCase):
         box = self.open_box(main, SEARCH_2, "halvenor")
         desktop.key("Escape")
         desktop.wait_for(lambda: desktop.gone(box), "Esc to close the box")
-        desktop.ask_window_manager_to_close(main)
+        desktop.close_until_gone(main)
         self.assertEqual(process.wait(timeout=10), 0)
 
     def test_renamed_copy_is_titled_after_its_file_name(self):
