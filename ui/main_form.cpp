@@ -82,9 +82,9 @@ TMemo* TForm1::CreateMemo(const QRect& bounds, const QStringList& lines)
 void TForm1::CreateButtons()
 {
     SearchBtn1 = CreateButton(QRect(103, 168, 75, 25), QStringLiteral("Search #1"));
-    connect(SearchBtn1, &QPushButton::clicked, this, [this] { SearchBtn1Click(SearchBtn1); });
+    SearchBtn1->SetOnClick([this] { SearchBtn1Click(SearchBtn1); });
     SearchBtn2 = CreateButton(QRect(103, 312, 75, 25), QStringLiteral("Search #2"));
-    connect(SearchBtn2, &QPushButton::clicked, this, [this] { SearchBtn2Click(SearchBtn2); });
+    SearchBtn2->SetOnClick([this] { SearchBtn2Click(SearchBtn2); });
 }
 
 TButton* TForm1::CreateButton(const QRect& bounds, const QString& caption)

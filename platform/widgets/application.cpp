@@ -5,6 +5,7 @@
 #include "platform_choice.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +69,7 @@ TApplication::TApplication(int& argc, char** argv)
     ChooseDefaultPlatform(argc, argv);
     const QtMessageHandler previous = qInstallMessageHandler(HoldStartupMessage);
     application = std::make_unique<QApplication>(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.halvenor"));
     qInstallMessageHandler(previous);
     Startup = nullptr;
     for (const THeldMessage& held : startup.Held) {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <xcb/xcb.h>
+
 #include <cstring>
 
 namespace {
@@ -25,12 +27,22 @@ bool OnAWaylandSession()
            qgetenv("XDG_SESSION_TYPE") == "wayland";
 }
 
+// Asking Qt for xcb first on a display that does not answer would cost two warnings
+// before it falls back; a connection of our own is cheap and says for sure.
+bool XDisplayAnswers()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
 } // namespace
 
 void ChooseDefaultPlatform(int argc, char** argv)
 {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || PlatformArgumentGiven(argc, argv) ||
-        !OnAWaylandSession() || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        !OnAWaylandSession() || qEnvironmentVariableIsEmpty("DISPLAY") || !XDisplayAnswers()) {
         return;
     }
     qputenv("QT_QPA_PLATFORM", "xcb;wayland");
