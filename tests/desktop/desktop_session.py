@@ -105,6 +105,16 @@ class DesktopSession:
             raise RuntimeError("dbus-daemon did not start")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
+    def start_wayland_compositor(self):
+        """A headless Weston beside the X server, as on a Wayland session with XWayland;
+        returns the environment a Wayland client of it needs."""
+        socket = "wayland-halvenor"
+        self.start(["weston", "--backend=headless-backend.so", f"--socket={socket}",
+                    "--idle-time=0", "--width=1024", "--height=768"])
+        path = os.path.join(self.env["XDG_RUNTIME_DIR"], socket)
+        self.wait_for(lambda: os.path.exists(path), "weston to listen")
+        return {"WAYLAND_DISPLAY": socket, "XDG_SESSION_TYPE": "wayland"}
+
     def enable_accessibility(self):
         """What a screen reader does when it starts: the accessibility bus, switched on."""
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
