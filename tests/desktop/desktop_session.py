@@ -133,6 +133,18 @@ class DesktopSession:
             return tree if tree and tree["children"] else None
         return self.wait_for(read, "the program on the accessibility bus", timeout=30)
 
+    def controls(self, application):
+        """Every named part of the program's tree, by name, as a screen reader finds it."""
+        return {entry["name"]: entry for entry in walk(self.accessible_tree(application))}
+
+    def click_control(self, application, name):
+        """A click in the middle of the control, where the program says it is."""
+        self.click_at(centre(self.controls(application)[name]["extents"]))
+
+    def click_at(self, point):
+        self.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1"],
+                 check=True)
+
     def primary_monitor(self):
         """As the X server lists it now: the monitor of the primary output where one is
         marked primary (mutter marks Xvfb's one output so), else the primary one set up."""
@@ -261,10 +273,6 @@ class DesktopSession:
         left, right, top, bottom = self.frame_extents(window)
         return (x - left + (left + width + right) / 2, y - top + (top + height + bottom) / 2)
 
-    def click(self, window, x, y):
-        self.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y),
-                  "click", "1"], check=True)
-
     def ask_window_manager_to_close(self, window):
         """What the title bar's close button does: a _NET_CLOSE_WINDOW request to the
         window manager, which then asks the program with WM_DELETE_WINDOW."""
@@ -337,6 +345,17 @@ class DesktopSession:
 
     def gone(self, window):
         return window not in self.visible_windows()
+
+
+def walk(entry):
+    yield entry
+    for child in entry["children"]:
+        yield from walk(child)
+
+
+def centre(extents):
+    x, y, width, height = extents
+    return x + width // 2, y + height // 2
 
 
 def copy_executable(source, directory, name):

@@ -18,12 +18,6 @@ APP_ID = "org.example.halvenor"
 PROTOCOL_LINE = re.compile(r"^\[\s*\d+\.\d+\]")
 
 
-def walk(entry):
-    yield entry
-    for child in entry["children"]:
-        yield from walk(child)
-
-
 class OnAWaylandSession(unittest.TestCase):
     def setUp(self):
         self.desktop = DesktopSession(window_manager="none", session_bus=True)

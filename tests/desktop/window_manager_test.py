@@ -9,7 +9,7 @@ import sys
 import time
 import unittest
 
-from desktop_session import WINDOW_MANAGERS, DesktopSession
+from desktop_session import WINDOW_MANAGERS, DesktopSession, centre, walk
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
@@ -46,17 +46,6 @@ def record(key, value):
             json.dump(measured, out, indent=1)
 
 
-def walk(entry):
-    yield entry
-    for child in entry["children"]:
-        yield from walk(child)
-
-
-def centre(extents):
-    x, y, width, height = extents
-    return x + width // 2, y + height // 2
-
-
 class UnderTheWindowManager(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -88,8 +77,7 @@ class UnderTheWindowManager(unittest.TestCase):
         # Long enough for a window manager that frames late to have framed it, and for
         # the program to have followed.
         time.sleep(1.0)
-        tree = desktop.accessible_tree(APPLICATION)
-        self.controls = {entry["name"]: entry for entry in walk(tree)}
+        self.controls = desktop.controls(APPLICATION)
 
     def end_program(self):
         if self.process.poll() is None:
@@ -107,15 +95,11 @@ class UnderTheWindowManager(unittest.TestCase):
         self.assertLessEqual(abs(dx), CENTRING, f"{what} off centre by {dx}, {dy}")
         self.assertLessEqual(abs(dy), CENTRING, f"{what} off centre by {dx}, {dy}")
 
-    def click(self, point):
-        self.desktop.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1"],
-                         check=True)
-
     def button(self, name):
         return centre(self.controls[name]["extents"])
 
     def open_box(self, name="Search #1"):
-        self.click(self.button(name))
+        self.desktop.click_at(self.button(name))
         box = self.desktop.window_named(APPLICATION, exclude=(self.main,))
         self.desktop.wait_until_managed(box)
         return box
@@ -159,7 +143,7 @@ class UnderTheWindowManager(unittest.TestCase):
             desktop.screenshot(box, os.path.join(SCREENSHOTS, f"box-{WINDOW_MANAGER}.png"))
 
         # The main window takes no clicks while the box is open.
-        self.click(self.button("Search #2"))
+        self.desktop.click_at(self.button("Search #2"))
         time.sleep(0.7)
         self.assertEqual(self.boxes(), [box])
 
@@ -169,7 +153,7 @@ class UnderTheWindowManager(unittest.TestCase):
         # Where the box lays its button out, on the box where the X server has it.
         bx, by = desktop.client_geometry(box)[:2]
         ox, oy = centre(ok["extents"])
-        self.click((bx + ox - dialog["extents"][0], by + oy - dialog["extents"][1]))
+        self.desktop.click_at((bx + ox - dialog["extents"][0], by + oy - dialog["extents"][1]))
         self.assert_closes(box, "OK")
 
     def test_enter_escape_and_the_close_button_close_the_box(self):
@@ -186,7 +170,7 @@ class UnderTheWindowManager(unittest.TestCase):
         desktop = self.desktop
         # The focus on Search #1 as a keyboard user puts it there, then Enter held well
         # past the repeat delay.
-        self.click(centre(self.controls["Puzzle"]["extents"]))
+        self.desktop.click_at(centre(self.controls["Puzzle"]["extents"]))
         if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
             # Nobody gives a window the focus on a bare X server but the program itself.
             desktop.run(["xdotool", "windowfocus", "--sync", str(self.main)], check=True)
@@ -241,7 +225,7 @@ class UnderTheWindowManager(unittest.TestCase):
                          "the window to take its new size")
         x, y, width, height = desktop.client_geometry(self.main)
         before = self.controls
-        after = {e["name"]: e for e in walk(desktop.accessible_tree(APPLICATION))}
+        after = desktop.controls(APPLICATION)
         for name in ("Search #1", "Search #2", "Puzzle", "Method 1", "Method 2"):
             self.assertEqual(after[name]["extents"], before[name]["extents"], name)
         upper, lower = after["Authorship"]["extents"], after["Web address"]["extents"]
