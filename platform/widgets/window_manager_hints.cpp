@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -103,6 +104,29 @@ TCardinals CardinalProperty(xcb_connection_t* connection, xcb_window_t window, x
     return TCardinals(values, values + xcb_get_property_value_length(reply.get()) / 4);
 }
 
+// ICCCM: a window manager owns the selection WM_Sn of the screen n it manages.
+xcb_atom_t WindowManagerSelection(xcb_connection_t* connection, xcb_window_t root)
+{
+    int screen = 0;
+    for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
+         roots.rem > 0 && roots.data->root != root; xcb_screen_next(&roots)) {
+        ++screen;
+    }
+    const std::string name = "WM_S" + std::to_string(screen);
+    const auto atom = Owned(xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
+        nullptr));
+    return atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+bool IsOwned(xcb_connection_t* connection, xcb_atom_t selection)
+{
+    const auto owner = Owned(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr));
+    return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
+}
+
 xcb_window_t FirstRoot(xcb_connection_t* connection)
 {
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -125,6 +149,10 @@ bool TWindowManagerHints::RequestFrameExtents(const QWindow* window)
     const xcb_window_t root = RootOf(connection, id);
     const TAtoms& atoms = Atoms(connection);
     if (root == XCB_WINDOW_NONE || !Supports(connection, root, atoms.RequestFrameExtents)) {
+        return false;
+    }
+    const xcb_atom_t selection = WindowManagerSelection(connection, root);
+    if (selection == XCB_ATOM_NONE || !IsOwned(connection, selection)) {
         return false;
     }
     xcb_client_message_event_t request{};

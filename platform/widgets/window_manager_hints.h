@@ -17,7 +17,10 @@ public:
     static bool OnX11();
 
     // Asks the window manager to publish the frame it will give the window, where it says
-    // it supports that; returns whether the request was sent. Creates no window.
+    // it supports that and owns its screen's WM_Sn selection as ICCCM asks (the one that
+    // lists the request without owning it, fluxbox, answers only after mapping); returns
+    // whether the request was sent, that is whether an answer is worth waiting for.
+    // Creates no window.
     static bool RequestFrameExtents(const QWindow* window);
 
     // The published frame in the window's logical pixels; none while the window manager
