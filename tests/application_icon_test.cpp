@@ -1,4 +1,5 @@
 #include "application_icon.h"
+#include "table_row.h"
 
 #include <QIcon>
 #include <QImage>
@@ -17,8 +18,6 @@ struct TIconCase {
     // The program's own picture has at most 16 colours; a drawing rendered with smooth
     // edges has many more, and an enlarged or shrunk copy of the picture would not.
     bool SixteenColours;
-
-    friend void PrintTo(const TIconCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 int ColourCount(const QImage& image)
@@ -55,6 +54,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TIconCase{"SixteenColourPicture32", 32, true},
                     TIconCase{"Rendered48", 48, false}, TIconCase{"Rendered64", 64, false},
                     TIconCase{"Rendered128", 128, false}, TIconCase{"Rendered256", 256, false}),
-    [](const testing::TestParamInfo<TIconCase>& info) { return info.param.Name; });
+    TRowName());
 
 } // namespace

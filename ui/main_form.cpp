@@ -140,9 +140,9 @@ TMemo* TForm1::CreateMemo(const QRect& bounds, const QStringList& lines)
 void TForm1::CreateButtons()
 {
     SearchBtn1 = CreateButton(SearchBtn1Bounds, QStringLiteral("Search #1"));
-    connect(SearchBtn1, &QPushButton::clicked, this, [this] { SearchBtn1Click(SearchBtn1); });
+    SearchBtn1->SetOnClick([this] { SearchBtn1Click(SearchBtn1); });
     SearchBtn2 = CreateButton(SearchBtn2Bounds, QStringLiteral("Search #2"));
-    connect(SearchBtn2, &QPushButton::clicked, this, [this] { SearchBtn2Click(SearchBtn2); });
+    SearchBtn2->SetOnClick([this] { SearchBtn2Click(SearchBtn2); });
 }
 
 TButton* TForm1::CreateButton(const QRect& bounds, const QString& caption)

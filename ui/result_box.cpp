@@ -1,11 +1,15 @@
 #include "result_box.h"
 
 #include "application.h"
+#include "form.h"
+#include "key_repeat_filter.h"
 #include "screen_centring.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -19,11 +23,26 @@ QString DisplayText(const std::string& text)
     return QString::fromStdString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// A window manager that iconifies a box together with its owner brings it back with it;
+// one that iconifies the box alone has told the owner by then.
+constexpr int IconifyTogetherWait = 250;
+
+// The box belongs to the form the user is working in.
+QWidget* MainWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<TForm*>(window) != nullptr && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
-TResultBox::TResultBox(const std::string& text)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint)
+TResultBox::TResultBox(const std::string& text, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint)
 {
     setWindowTitle(TApplication::Title());
     setWindowModality(Qt::ApplicationModal);
@@ -59,6 +78,15 @@ TResultBox::TResultBox(const std::string& text)
     // A fixed size tells the window manager the box can be neither resized nor maximised.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     okButton->setFocus();
+
+    // A held key's repeats would close the box it opened; only a fresh press counts.
+    auto* repeats = new TKeyRepeatFilter(this);
+    repeats->Watch(okButton);
+    repeats->Watch(this);
+    if (owner != nullptr) {
+        owner->installEventFilter(this);
+    }
+    TScreenCentring::Prepare(this);
 }
 
 void TResultBox::showEvent(QShowEvent* event)
@@ -68,8 +96,44 @@ void TResultBox::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+// A modal box that is iconified alone leaves a program that takes no input and shows
+// nothing to answer: the box comes back, unless its owner went with it.
+void TResultBox::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        QTimer::singleShot(IconifyTogetherWait, this, &TResultBox::ComeBackUnlessOwnerIsHidden);
+    }
+}
+
+bool TResultBox::eventFilter(QObject* watched, QEvent* event)
+{
+    // The owner restored without the box, as some window managers do.
+    if (watched == parentWidget() && event->type() == QEvent::WindowStateChange &&
+        !parentWidget()->isMinimized() && isVisible() && isMinimized()) {
+        ComeBack();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TResultBox::ComeBackUnlessOwnerIsHidden()
+{
+    if (isVisible() && isMinimized() &&
+        (parentWidget() == nullptr || !parentWidget()->isMinimized())) {
+        ComeBack();
+    }
+}
+
+void TResultBox::ComeBack()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void ShowMessage(const std::string& text)
 {
-    TResultBox box(text);
+    TResultBox box(text, MainWindow());
     box.exec();
 }

@@ -12,20 +12,27 @@ class TResultBox : public QDialog {
     Q_OBJECT
 
 public:
-    // text: lines separated by carriage returns, as the searches write them.
-    explicit TResultBox(const std::string& text);
+    // text: lines separated by carriage returns, as the searches write them. owner: the
+    // window the box belongs to and blocks while it is open; the window manager keeps the
+    // box above it and iconifies the two together.
+    explicit TResultBox(const std::string& text, QWidget* owner = nullptr);
 
     QLabel* TextLabel() const { return textLabel; }
     QPushButton* OkButton() const { return okButton; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ComeBackUnlessOwnerIsHidden();
+    void ComeBack();
+
     QLabel* textLabel = nullptr;
     QPushButton* okButton = nullptr;
 };
 
-// Shows the text in a result box titled with the application's title and returns when
-// the box has been closed, however it was closed.
+// Shows the text in a result box titled with the application's title, owned by the main
+// window, and returns when the box has been closed, however it was closed.
 void ShowMessage(const std::string& text);

@@ -2,9 +2,11 @@
 
 #include "form.h"
 #include "format_settings.h"
+#include "platform_choice.h"
 #include "startup_messages.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <filesystem>
 #include <string>
@@ -42,6 +44,8 @@ std::string RequestedPlatform(int argc, char** argv)
 TApplication::TApplication(int& argc, char** argv)
 {
     StartedAs = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+    // First, so that a failure names the platform chosen.
+    ChooseDefaultPlatform(argc, argv);
     const TStartupMessages held(ProgramName(StartedAs) + ": cannot open a display on " +
                                 RequestedPlatform(argc, argv));
     application = std::make_unique<QApplication>(argc, argv);

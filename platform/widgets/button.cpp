@@ -1,5 +1,8 @@
 #include "button.h"
 
+#include "key_repeat_filter.h"
+
+#include <QApplication>
 #include <QKeyEvent>
 
 TButton::TButton(QWidget* parent)
@@ -7,6 +10,18 @@ TButton::TButton(QWidget* parent)
 {
     setAutoDefault(false);
     setFocusPolicy(Qt::StrongFocus);
+    (new TKeyRepeatFilter(this))->Watch(this);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (onClick && !BlockedByAModalBox()) {
+            onClick();
+        }
+    });
+}
+
+bool TButton::BlockedByAModalBox() const
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal != window();
 }
 
 void TButton::keyPressEvent(QKeyEvent* event)

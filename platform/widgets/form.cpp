@@ -45,6 +45,8 @@ TForm::TForm(const QFont& font)
         return true;
     }();
     Q_UNUSED(factoryInstalled);
+    // Before the controls are built, so that the window manager answers while they are.
+    TScreenCentring::Prepare(this);
 }
 
 QFont TForm::DesignFont()

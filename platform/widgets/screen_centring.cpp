@@ -1,64 +1,155 @@
 #include "screen_centring.h"
 
+#include "window_manager_hints.h"
+
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace {
 
-// Another window of this program, already framed, is framed the same way.
-QMargins FrameOfAnotherWindow(const QWindow* self)
-{
-    for (const QWindow* other : QGuiApplication::topLevelWindows()) {
-        if (other != self && other->isExposed() && !other->frameMargins().isNull()) {
-            return other->frameMargins();
-        }
-    }
-    return {};
-}
+// Window managers that answer the request do so within tens of milliseconds; one that
+// has not answered by then is left to publish late, and the window follows.
+constexpr std::chrono::milliseconds AnswerWait{120};
+// Window managers that publish only after mapping do so within a second or two.
+constexpr std::chrono::milliseconds FollowTime{5000};
 
 } // namespace
 
-TScreenCentring::TScreenCentring(QWidget* window, QMargins guessedFrame)
+TScreenCentring::TScreenCentring(QWidget* window)
     : QObject(window)
     , window(window)
-    , guessedFrame(guessedFrame)
 {
+    following.setSingleShot(true);
+    following.setInterval(FollowTime);
+    connect(&following, &QTimer::timeout, this, [this] {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        this->window->removeEventFilter(this);
+        filtering = false;
+    });
+}
+
+TScreenCentring::~TScreenCentring()
+{
+    if (filtering && QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+}
+
+TScreenCentring* TScreenCentring::Of(QWidget* window)
+{
+    auto* centring = window->findChild<TScreenCentring*>(QString(), Qt::FindDirectChildrenOnly);
+    return centring != nullptr ? centring : new TScreenCentring(window);
+}
+
+void TScreenCentring::Prepare(QWidget* window)
+{
+    window->winId();
+    TScreenCentring* centring = Of(window);
+    centring->frameRequested = TWindowManagerHints::RequestFrameExtents(window->windowHandle());
+    centring->sinceRequest.start();
 }
 
 void TScreenCentring::Centre(QWidget* window)
 {
     window->winId();
-    QWindow* handle = window->windowHandle();
-    const QMargins guess = FrameOfAnotherWindow(handle);
-    MoveFrameToCentre(window, guess);
-    handle->installEventFilter(new TScreenCentring(window, guess));
+    TScreenCentring* centring = Of(window);
+    centring->AwaitRequestedFrame();
+    centring->Place();
+    centring->Follow();
 }
 
 QRect TScreenCentring::ScreenArea()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    if (screen == nullptr) {
+        return {0, 0, 800, 600};
+    }
+    return TWindowManagerHints::WorkArea(screen).value_or(screen->availableGeometry());
 }
 
-void TScreenCentring::MoveFrameToCentre(QWidget* window, QMargins frame)
+QPoint TScreenCentring::FramePosition(QSize frame, const QRect& area)
 {
-    QRect outer = QRect(QPoint(0, 0), window->size()).marginsAdded(frame);
-    outer.moveCenter(ScreenArea().center());
-    window->move(outer.topLeft());
+    const auto along = [](int start, int areaLength, int length) {
+        return start + std::max(0, (areaLength - length) / 2);
+    };
+    return {along(area.left(), area.width(), frame.width()),
+            along(area.top(), area.height(), frame.height())};
 }
 
-bool TScreenCentring::eventFilter(QObject* watched, QEvent* event)
+// Waiting here, just before mapping, costs nothing when the answer came in while the
+// window was being built, and keeps the window from jumping when it comes late.
+void TScreenCentring::AwaitRequestedFrame() const
 {
-    if (event->type() == QEvent::Expose && window->windowHandle()->isExposed()) {
-        const QMargins frame = window->windowHandle()->frameMargins();
-        if (frame != guessedFrame) {
-            MoveFrameToCentre(window, frame);
-        }
-        watched->removeEventFilter(this);
-        deleteLater();
+    if (!frameRequested) {
+        return;
+    }
+    while (!TWindowManagerHints::FrameExtents(window->windowHandle()).has_value() &&
+           sinceRequest.elapsed() < AnswerWait.count()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void TScreenCentring::Place()
+{
+    placedFrame = TWindowManagerHints::FrameExtents(window->windowHandle()).value_or(QMargins());
+    const QSize client = window->size();
+    const QPoint frameTopLeft = FramePosition(client.grownBy(placedFrame), ScreenArea());
+    window->setGeometry(
+        QRect(frameTopLeft + QPoint(placedFrame.left(), placedFrame.top()), client));
+}
+
+// Window managers republish the frame on other occasions too (iconifying, restoring);
+// only a frame of another size moves the window, and never while it is hidden.
+void TScreenCentring::PlaceAgainIfTheFrameChanged()
+{
+    const std::optional<QMargins> frame = TWindowManagerHints::FrameExtents(window->windowHandle());
+    if (frame.has_value() && *frame != placedFrame && window->isVisible() &&
+        !window->isMinimized()) {
+        Place();
+    }
+}
+
+void TScreenCentring::Follow()
+{
+    if (!TWindowManagerHints::OnX11()) {
+        return;
+    }
+    if (!filtering) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        window->installEventFilter(this);
+        filtering = true;
+    }
+    corrections = 0;
+    following.start();
+}
+
+bool TScreenCentring::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType == "xcb_generic_event_t" &&
+        TWindowManagerHints::IsFrameExtentsChange(message, window->windowHandle())) {
+        QMetaObject::invokeMethod(this, &TScreenCentring::PlaceAgainIfTheFrameChanged,
+                                  Qt::QueuedConnection);
     }
     return false;
+}
+
+// A window manager that fits a tall window to the screen in its own way may push its
+// title bar off the top; the window goes back, a few times at most, so as never to fight.
+bool TScreenCentring::eventFilter(QObject* watched, QEvent* event)
+{
+    constexpr int MostCorrections = 3;
+    if (event->type() == QEvent::Move && corrections < MostCorrections && window->isVisible() &&
+        window->geometry().top() - placedFrame.top() < ScreenArea().top()) {
+        ++corrections;
+        QMetaObject::invokeMethod(this, &TScreenCentring::Place, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -1,29 +1,59 @@
-// TScreenCentring: opens a top-level window with its frame centred on the screen.
+// TScreenCentring: keeps a top-level window's frame centred in the screen's work area
+// while the window manager frames it.
 #pragma once
 
+#include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
+#include <QTimer>
 
 class QWidget;
 
-// The window manager's frame is known only once the window is mapped, so the window is
-// centred with the best guess of its frame before it is shown, and once more after.
-class TScreenCentring : public QObject {
+// The window manager's frame is known for sure only once it has published it, which
+// some do when asked before mapping and others only after. So the frame is asked for as
+// early as possible, the client is placed from the frame in client coordinates, and it
+// is placed again whenever the frame is published anew in the first seconds it is shown.
+class TScreenCentring : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+
 public:
-    // Call just before the window is shown.
+    // Creates the native window and asks the window manager for its frame, so that the
+    // answer is in by the time the window is shown. Call once its kind and flags are set.
+    static void Prepare(QWidget* window);
+
+    // Call just before the window is shown, whatever position it had.
     static void Centre(QWidget* window);
 
     // The part of the screen windows are placed in: the primary screen less its panels.
     static QRect ScreenArea();
 
+    // Where a frame of this size goes: centred in the area, but where it does not fit,
+    // its top and left edges (with the title bar) stay inside the area.
+    static QPoint FramePosition(QSize frame, const QRect& area);
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
-    TScreenCentring(QWidget* window, QMargins guessedFrame);
+    ~TScreenCentring() override;
 
-    static void MoveFrameToCentre(QWidget* window, QMargins frame);
+private:
+    explicit TScreenCentring(QWidget* window);
+    static TScreenCentring* Of(QWidget* window);
+
+    void AwaitRequestedFrame() const;
+    void Place();
+    void PlaceAgainIfTheFrameChanged();
+    void Follow();
 
     QWidget* window;
-    QMargins guessedFrame;
+    bool frameRequested = false;
+    QElapsedTimer sinceRequest;
+    QTimer following;
+    bool filtering = false;
+    QMargins placedFrame;
+    int corrections = 0;
 };

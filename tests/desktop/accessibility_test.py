@@ -1,5 +1,5 @@
 """The real program read by a screen reader's means: its AT-SPI tree, and the result
-boxes' texts after clicking each button."""
+boxes' texts after clicking each button where the tree says it is."""
 
 import json
 import os
@@ -9,14 +9,10 @@ import sys
 import time
 import unittest
 
-from desktop_session import DesktopSession
+from desktop_session import PROBE, DesktopSession, walk
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
-PROBE = os.path.join(os.path.dirname(__file__), "atspi_probe.py")
 APPLICATION = os.path.basename(PROGRAM)
-
-SEARCH_1 = (140, 180)
-SEARCH_2 = (140, 324)
 
 SEARCH_1_TEXT = "Solution is   83,161,\nCalculation time:  <time> microseconds"
 SEARCH_2_TEXT = ("LCM of [2..12] is   27,720,\nSolution is   83,161 ( 3 X   27,720 + 1),\n"
@@ -37,24 +33,12 @@ def save(name, tree):
             json.dump(tree, out, indent=1, ensure_ascii=False)
 
 
-def walk(entry):
-    yield entry
-    for child in entry["children"]:
-        yield from walk(child)
-
-
 class ReadByAScreenReader(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.desktop = DesktopSession(session_bus=True)
         desktop = cls.desktop
-        desktop.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        # What a screen reader does when it starts: switch accessibility on for the session.
-        desktop.wait_for(lambda: subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-             "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
-             "string:IsEnabled", "variant:boolean:true"],
-            env=desktop.env, capture_output=True).returncode == 0, "the accessibility bus")
+        desktop.enable_accessibility()
         desktop.start([PROGRAM])
         cls.main = desktop.window_named("Halvenor")
 
@@ -91,7 +75,7 @@ class ReadByAScreenReader(unittest.TestCase):
             self.assertIn(described, entry["description"], name)
 
     def box_text(self, button):
-        self.desktop.click(self.main, *button)
+        self.desktop.click_control(APPLICATION, button)
         box = self.desktop.window_named(APPLICATION, exclude=(self.main,))
         try:
             def dialog():
@@ -105,7 +89,8 @@ class ReadByAScreenReader(unittest.TestCase):
             self.desktop.wait_for(lambda: self.desktop.gone(box), "the box to close")
 
     def test_result_boxes_expose_their_texts(self):
-        for number, button, expected in ((1, SEARCH_1, SEARCH_1_TEXT), (2, SEARCH_2, SEARCH_2_TEXT)):
+        for number, button, expected in ((1, "Search #1", SEARCH_1_TEXT),
+                                         (2, "Search #2", SEARCH_2_TEXT)):
             dialog, labels = self.box_text(button)
             save(f"accessibility-box-{number}.json", dialog)
             self.assertEqual(len(labels), 1, labels)

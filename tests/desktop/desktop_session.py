@@ -1,18 +1,40 @@
-"""A throw-away X desktop for end-to-end tests: Xvfb with the openbox window manager,
-on a display number Xvfb picks itself, and helpers to drive and read it."""
+"""A throw-away X desktop for end-to-end tests: Xvfb with a window manager from the
+table below, on a display number Xvfb picks itself, and helpers to drive and read it."""
 
+import json
 import os
 import re
 import shutil
 import signal
 import subprocess
+import sys
+import tempfile
 import time
+
+PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_probe.py")
+
+# The window managers the program is tried under: the ones Debian's desktops and the
+# popular light sessions use. One row each; None is a bare X server.
+WINDOW_MANAGERS = {
+    "none": None,
+    "openbox": ["openbox", "--sm-disable"],
+    "metacity": ["metacity", "--replace", "--no-composite"],
+    "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
+    "xfwm4": ["xfwm4", "--replace", "--compositor=off", "--sm-client-disable"],
+    "fluxbox": ["fluxbox", "-no-slit", "-no-toolbar"],
+    "icewm": ["icewm", "--replace"],
+    "kwin": ["kwin_x11", "--replace"],
+}
 
 
 class DesktopSession:
-    def __init__(self, width=1024, height=768, extra_env=None, session_bus=False):
+    def __init__(self, width=1024, height=768, extra_env=None, session_bus=False,
+                 window_manager="openbox", monitors=None):
         self.width, self.height = width, height
+        self.window_manager = window_manager
         self.processes = []
+        # Window managers write their settings under HOME; each desktop has a home of its own.
+        self.home = tempfile.mkdtemp(prefix="halvenor-desktop-")
         read_end, write_end = os.pipe()
         # -displayfd: Xvfb chooses a free display and writes its number when ready.
         xvfb = subprocess.Popen(
@@ -27,15 +49,45 @@ class DesktopSession:
             self.stop()
             raise RuntimeError("Xvfb did not start")
         self.display = f":{number}"
-        self.env = dict(os.environ, DISPLAY=self.display, LC_ALL="C")
-        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR"):
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.env = dict(os.environ, DISPLAY=self.display, LC_ALL="C", HOME=self.home,
+                        XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "XDG_SESSION_TYPE",
+                     "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
             self.env.pop(name, None)
         self.env.update(extra_env or {})
-        if session_bus:
+        # Monitors as RandR 1.5 lists them, (name, x, y, width, height, primary), set before
+        # the window manager starts so that it lays the desktop out over them.
+        self.monitors = monitors or [("screen", 0, 0, width, height, True)]
+        if monitors:
+            for name, x, y, w, h, primary in monitors:
+                self.run(["xrandr", "--setmonitor", ("*" if primary else "") + name,
+                          f"{w}/{w * 254 // 960}x{h}/{h * 254 // 960}+{x}+{y}", "none"], check=True)
+        command = WINDOW_MANAGERS[window_manager]
+        # GNOME's and KDE's window managers want a session bus; so does the accessibility bridge.
+        if session_bus or command is not None:
             self.start_session_bus()
-        self.start(["openbox", "--sm-disable"])
-        self.wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), "openbox to manage the screen")
+        if command is not None:
+            self.start_window_manager(command)
+
+    def start_window_manager(self, command):
+        """Starts it and waits until it manages the screen; one that cannot start fails."""
+        process = self.start(command)
+
+        def managing():
+            if process.poll() is not None:
+                raise AssertionError(f"{command[0]} exited with status {process.returncode}")
+            check = re.search(r"window id # (0x[0-9a-f]+)",
+                              self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
+            # The check window names the window manager once it has taken the screen.
+            return check and "_NET_WM_NAME" in self.run(["xprop", "-id", check.group(1),
+                                                         "_NET_WM_NAME"])
+        try:
+            self.wait_for(managing, f"{command[0]} to manage the screen", timeout=30)
+        except BaseException:
+            self.stop()
+            raise
 
     def start_session_bus(self):
         """A D-Bus session of its own, as a desktop session has: without one, Qt's
@@ -53,6 +105,90 @@ class DesktopSession:
             raise RuntimeError("dbus-daemon did not start")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
+    def start_wayland_compositor(self):
+        """A headless Weston beside the X server, as on a Wayland session with XWayland;
+        returns the environment a Wayland client of it needs."""
+        socket = "wayland-halvenor"
+        self.start(["weston", "--backend=headless-backend.so", f"--socket={socket}",
+                    "--idle-time=0", "--width=1024", "--height=768"])
+        path = os.path.join(self.env["XDG_RUNTIME_DIR"], socket)
+        self.wait_for(lambda: os.path.exists(path), "weston to listen")
+        return {"WAYLAND_DISPLAY": socket, "XDG_SESSION_TYPE": "wayland"}
+
+    def enable_accessibility(self):
+        """What a screen reader does when it starts: the accessibility bus, switched on."""
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        self.wait_for(lambda: subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+             "string:IsEnabled", "variant:boolean:true"],
+            env=self.env, capture_output=True).returncode == 0, "the accessibility bus")
+
+    def accessible_tree(self, application):
+        """The program's tree as a screen reader reads it, with each part's screen extents."""
+        def read():
+            out = subprocess.run(["/usr/bin/python3", PROBE, application], env=self.env,
+                                 capture_output=True, text=True, timeout=60).stdout
+            tree = json.loads(out) if out.strip() else None
+            return tree if tree and tree["children"] else None
+        return self.wait_for(read, "the program on the accessibility bus", timeout=30)
+
+    def controls(self, application):
+        """Every named part of the program's tree, by name, as a screen reader finds it."""
+        return {entry["name"]: entry for entry in walk(self.accessible_tree(application))}
+
+    def click_control(self, application, name):
+        """A click in the middle of the control, where the program says it is."""
+        self.click_at(centre(self.controls(application)[name]["extents"]))
+
+    def click_at(self, point):
+        self.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1"],
+                 check=True)
+
+    def primary_monitor(self):
+        """As the X server lists it now: the monitor of the primary output where one is
+        marked primary (mutter marks Xvfb's one output so), else the primary one set up."""
+        if not shutil.which("xrandr"):
+            return next((x, y, w, h) for _, x, y, w, h, primary in self.monitors if primary)
+        listed = re.findall(r"^\s*\d+: (\+?)(\*?)\S+ (\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)",
+                            self.run(["xrandr", "--listmonitors"]), re.M)
+        monitors = [(automatic + star, (int(x), int(y), int(w), int(h)))
+                    for automatic, star, w, h, x, y in listed]
+        for marks in ("+*", "*"):
+            chosen = next((area for mark, area in monitors if mark == marks), None)
+            if chosen:
+                return chosen
+        return monitors[0][1]
+
+    def work_area(self):
+        """The desktop less its panels (_NET_WORKAREA), on the primary monitor."""
+        numbers = [int(n) for n in re.findall(r"-?\d+", self.run(["xprop", "-root", "_NET_WORKAREA"]))]
+        x, y, w, h = numbers[:4] if len(numbers) >= 4 else (0, 0, self.width, self.height)
+        mx, my, mw, mh = self.primary_monitor()
+        left, top = max(x, mx), max(y, my)
+        right, bottom = min(x + w, mx + mw), min(y + h, my + mh)
+        return left, top, right - left, bottom - top
+
+    def add_panel(self, height):
+        """A dock along the top of the primary monitor that reserves its strip, as a
+        desktop's panel does; stays until the session stops."""
+        from Xlib import X, Xatom, Xutil, display
+        connection = display.Display(self.display)
+        x, y, width, _ = self.primary_monitor()
+        panel = connection.screen().root.create_window(x, y, width, height, 0, X.CopyFromParent)
+        atom = connection.intern_atom
+        # Placed where it asks, as a panel is, not where the window manager would put it.
+        panel.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.PPosition, x=x, y=y)
+        panel.set_wm_name("panel")
+        panel.change_property(atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
+                              [atom("_NET_WM_WINDOW_TYPE_DOCK")])
+        panel.change_property(atom("_NET_WM_STRUT"), Xatom.CARDINAL, 32, [0, 0, y + height, 0])
+        panel.change_property(atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
+                              [0, 0, y + height, 0, 0, 0, 0, 0, x, x + width - 1, 0, 0])
+        panel.map()
+        connection.sync()
+        self.panel_connection = connection
+
     def start(self, command, **kwargs):
         process = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL, **kwargs)
@@ -60,6 +196,9 @@ class DesktopSession:
         return process
 
     def stop(self):
+        if getattr(self, "panel_connection", None) is not None:
+            self.panel_connection.close()
+            self.panel_connection = None
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.send_signal(signal.SIGTERM)
@@ -69,6 +208,7 @@ class DesktopSession:
                     process.kill()
                     process.wait()
         self.processes.clear()
+        shutil.rmtree(self.home, ignore_errors=True)
 
     def __enter__(self):
         return self
@@ -120,6 +260,9 @@ class DesktopSession:
                 values["Width"], values["Height"])
 
     def frame_extents(self, window):
+        if WINDOW_MANAGERS[self.window_manager] is None:
+            return (0, 0, 0, 0)
+
         def read():
             numbers = re.findall(r"\d+", self.property(window, "_NET_FRAME_EXTENTS"))
             return tuple(int(n) for n in numbers) if len(numbers) == 4 else None
@@ -129,10 +272,6 @@ class DesktopSession:
         x, y, width, height = self.client_geometry(window)
         left, right, top, bottom = self.frame_extents(window)
         return (x - left + (left + width + right) / 2, y - top + (top + height + bottom) / 2)
-
-    def click(self, window, x, y):
-        self.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y),
-                  "click", "1"], check=True)
 
     def ask_window_manager_to_close(self, window):
         """What the title bar's close button does: a _NET_CLOSE_WINDOW request to the
@@ -151,6 +290,48 @@ class DesktopSession:
         finally:
             connection.close()
 
+    def close(self, window):
+        """The title bar's close button; without a window manager, what one would send."""
+        if WINDOW_MANAGERS[self.window_manager] is not None:
+            self.ask_window_manager_to_close(window)
+            return
+        from Xlib import X, display, protocol
+        connection = display.Display(self.display)
+        try:
+            target = connection.create_resource_object("window", window)
+            message = protocol.event.ClientMessage(
+                window=target, client_type=connection.intern_atom("WM_PROTOCOLS"),
+                data=(32, [connection.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+            target.send_event(message)
+            connection.flush()
+        finally:
+            connection.close()
+
+    def close_until_gone(self, window):
+        """The close button, clicked again if a window manager busy moving the focus
+        dropped the request (metacity, icewm and openbox do under load)."""
+        self.wait_until_managed(window)
+        for _ in range(3):
+            self.close(window)
+            try:
+                self.wait_for(lambda: self.gone(window), "the window to close", timeout=3)
+                return
+            except AssertionError:
+                pass
+
+    def wait_until_managed(self, window):
+        """A window manager acts on requests about a window only once it manages it."""
+        if WINDOW_MANAGERS[self.window_manager] is not None:
+            self.wait_for(lambda: "Normal" in self.property(window, "WM_STATE") and
+                          "_NET_FRAME_EXTENTS(CARDINAL)" in self.property(window, "_NET_FRAME_EXTENTS"),
+                          "the window manager to manage the window")
+
+    def viewable(self, window):
+        return "IsViewable" in self.run(["xwininfo", "-id", str(window)])
+
+    def iconic(self, window):
+        return "Iconic" in self.property(window, "WM_STATE")
+
     def key(self, name):
         self.run(["xdotool", "key", name], check=True)
 
@@ -166,7 +347,23 @@ class DesktopSession:
         return window not in self.visible_windows()
 
 
+def walk(entry):
+    yield entry
+    for child in entry["children"]:
+        yield from walk(child)
+
+
+def centre(extents):
+    x, y, width, height = extents
+    return x + width // 2, y + height // 2
+
+
 def copy_executable(source, directory, name):
     target = os.path.join(directory, name)
     shutil.copy2(source, target)
     return target
+
+
+if __name__ == "__main__":
+    # The table's names, for the build to make one test of each.
+    print(" ".join(WINDOW_MANAGERS))

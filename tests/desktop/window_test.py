@@ -1,4 +1,5 @@
-"""The real program in a real X server with a window manager, driven as a user would."""
+"""The real program in a real X server with a window manager, driven as a user would,
+where the buttons are read from the program's accessibility tree."""
 
 import os
 import subprocess
@@ -7,25 +8,26 @@ import tempfile
 import time
 import unittest
 
-from desktop_session import DesktopSession, copy_executable
+from desktop_session import DesktopSession, centre, copy_executable
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 SCREENSHOTS = os.environ["HALVENOR_SCREENSHOTS"]
 
-SEARCH_1 = (140, 180)  # the middle of "Search #1" in client coordinates
-SEARCH_2 = (140, 324)
+SEARCH_1, SEARCH_2 = "Search #1", "Search #2"
 
 
 class WindowOnADesktop(unittest.TestCase):
     def setUp(self):
-        self.desktop = DesktopSession()
+        self.desktop = DesktopSession(session_bus=True)
         self.addCleanup(self.desktop.stop)
+        self.desktop.enable_accessibility()
         os.makedirs(SCREENSHOTS, exist_ok=True)
         self.directory = tempfile.mkdtemp()
 
     def launch(self, program):
         process = self.desktop.start([program])
         window = self.desktop.window_named("Halvenor")
+        self.application = os.path.basename(program)
         return process, window
 
     def assert_centred(self, window):
@@ -34,7 +36,7 @@ class WindowOnADesktop(unittest.TestCase):
         self.assertAlmostEqual(y, self.desktop.height / 2, delta=1)
 
     def open_box(self, main, button, title):
-        self.desktop.click(main, *button)
+        self.desktop.click_control(self.application, button)
         return self.desktop.window_named(title, exclude=(main,))
 
     def assert_result_box(self, box):
@@ -91,7 +93,7 @@ class WindowOnADesktop(unittest.TestCase):
         box = self.open_box(main, SEARCH_2, "halvenor")
         desktop.key("Escape")
         desktop.wait_for(lambda: desktop.gone(box), "Esc to close the box")
-        desktop.ask_window_manager_to_close(main)
+        desktop.close_until_gone(main)
         self.assertEqual(process.wait(timeout=10), 0)
 
     def test_renamed_copy_is_titled_after_its_file_name(self):
@@ -108,8 +110,10 @@ class OnAHighDensityScreen(unittest.TestCase):
     at the doubled size, not enlarged from a small rendering."""
 
     def test_window_keeps_its_proportions(self):
-        desktop = DesktopSession(width=1920, height=1200, extra_env={"QT_SCALE_FACTOR": "2"})
+        desktop = DesktopSession(width=1920, height=1200, extra_env={"QT_SCALE_FACTOR": "2"},
+                                 session_bus=True)
         self.addCleanup(desktop.stop)
+        desktop.enable_accessibility()
         os.makedirs(SCREENSHOTS, exist_ok=True)
         desktop.start([PROGRAM])
         main = desktop.window_named("Halvenor")
@@ -120,7 +124,9 @@ class OnAHighDensityScreen(unittest.TestCase):
         self.assertAlmostEqual(x, 960, delta=2)
         self.assertAlmostEqual(y, 600, delta=2)
         desktop.screenshot(main, os.path.join(SCREENSHOTS, "main-window-scale-2.png"))
-        desktop.click(main, 280, 360)
+        # Qt 6.4 gives screen readers its own, unscaled pixels, half the X server's here.
+        extents = desktop.controls(os.path.basename(PROGRAM))["Search #1"]["extents"]
+        desktop.click_at([2 * coordinate for coordinate in centre(extents)])
         box = desktop.window_named("halvenor", exclude=(main,))
         desktop.screenshot(box, os.path.join(SCREENSHOTS, "search-1-box-scale-2.png"))
         desktop.key("Escape")

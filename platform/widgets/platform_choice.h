@@ -1,0 +1,9 @@
+// ChooseDefaultPlatform: which Qt platform the program runs on when the user has not
+// chosen one.
+#pragma once
+
+// On a Wayland session with an X display that answers, X11 (through XWayland) is the
+// default: a Wayland client cannot place its own windows, and the program opens centred.
+// Wayland stays the fallback, and QT_QPA_PLATFORM or -platform always decide.
+// Call before the QApplication is built.
+void ChooseDefaultPlatform(int argc, char** argv);

@@ -1,0 +1,232 @@
+#include "window_manager_hints.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <typename TReply>
+using TReplyPointer = std::unique_ptr<TReply, decltype(&std::free)>;
+
+template <typename TReply>
+TReplyPointer<TReply> Owned(TReply* reply)
+{
+    return TReplyPointer<TReply>(reply, &std::free);
+}
+
+xcb_connection_t* Connection()
+{
+    if (!TWindowManagerHints::OnX11()) {
+        return nullptr;
+    }
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+struct TAtoms {
+    xcb_atom_t FrameExtents = XCB_ATOM_NONE;
+    xcb_atom_t RequestFrameExtents = XCB_ATOM_NONE;
+    xcb_atom_t Supported = XCB_ATOM_NONE;
+    xcb_atom_t WorkArea = XCB_ATOM_NONE;
+    xcb_atom_t CurrentDesktop = XCB_ATOM_NONE;
+};
+
+// Interned once per process, in one round trip.
+const TAtoms& Atoms(xcb_connection_t* connection)
+{
+    static const TAtoms atoms = [connection] {
+        constexpr std::size_t Count = 5;
+        const std::array<const char*, Count> names{"_NET_FRAME_EXTENTS",
+                                                   "_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED",
+                                                   "_NET_WORKAREA", "_NET_CURRENT_DESKTOP"};
+        std::array<xcb_intern_atom_cookie_t, Count> cookies{};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            cookies[i] = xcb_intern_atom(
+                connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+        }
+        std::array<xcb_atom_t, Count> values{};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto reply = Owned(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+            values[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        }
+        return TAtoms{values[0], values[1], values[2], values[3], values[4]};
+    }();
+    return atoms;
+}
+
+xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window)
+{
+    const auto tree =
+        Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    return tree != nullptr ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// The window manager lists what it supports on the root window; a window manager that
+// does not list the request may never answer it.
+bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t hint)
+{
+    const auto reply = Owned(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root, Atoms(connection).Supported, XCB_ATOM_ATOM, 0, 4096),
+        nullptr));
+    if (reply == nullptr || reply->format != 32) {
+        return false;
+    }
+    const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(listed, listed + count, hint) != listed + count;
+}
+
+using TCardinals = std::vector<std::uint32_t>;
+
+TCardinals CardinalProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
+                            std::uint32_t longest)
+{
+    const auto reply = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, name, XCB_ATOM_CARDINAL, 0, longest),
+        nullptr));
+    if (reply == nullptr || reply->format != 32) {
+        return {};
+    }
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return TCardinals(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// ICCCM: a window manager owns the selection WM_Sn of the screen n it manages.
+xcb_atom_t WindowManagerSelection(xcb_connection_t* connection, xcb_window_t root)
+{
+    int screen = 0;
+    for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
+         roots.rem > 0 && roots.data->root != root; xcb_screen_next(&roots)) {
+        ++screen;
+    }
+    const std::string name = "WM_S" + std::to_string(screen);
+    const auto atom = Owned(xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
+        nullptr));
+    return atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+bool IsOwned(xcb_connection_t* connection, xcb_atom_t selection)
+{
+    const auto owner = Owned(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr));
+    return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
+}
+
+xcb_window_t FirstRoot(xcb_connection_t* connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+} // namespace
+
+bool TWindowManagerHints::OnX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+bool TWindowManagerHints::RequestFrameExtents(const QWindow* window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
+        return false;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = RootOf(connection, id);
+    const TAtoms& atoms = Atoms(connection);
+    if (root == XCB_WINDOW_NONE || !Supports(connection, root, atoms.RequestFrameExtents)) {
+        return false;
+    }
+    const xcb_atom_t selection = WindowManagerSelection(connection, root);
+    if (selection == XCB_ATOM_NONE || !IsOwned(connection, selection)) {
+        return false;
+    }
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = id;
+    request.type = atoms.RequestFrameExtents;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
+    return true;
+}
+
+std::optional<QMargins> TWindowManagerHints::FrameExtents(const QWindow* window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
+        return std::nullopt;
+    }
+    const TCardinals sides = CardinalProperty(
+        connection, static_cast<xcb_window_t>(window->winId()), Atoms(connection).FrameExtents, 4);
+    if (sides.size() != 4) {
+        return std::nullopt;
+    }
+    // left, right, top, bottom, in device pixels.
+    const qreal ratio = window->devicePixelRatio();
+    const auto logical = [ratio](std::uint32_t side) {
+        return qRound(static_cast<qreal>(std::min<std::uint32_t>(side, 1u << 16)) / ratio);
+    };
+    return QMargins(logical(sides[0]), logical(sides[2]), logical(sides[1]), logical(sides[3]));
+}
+
+bool TWindowManagerHints::IsFrameExtentsChange(const void* event, const QWindow* window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if ((generic->response_type & 0x7f) != XCB_PROPERTY_NOTIFY || window->handle() == nullptr) {
+        return false;
+    }
+    xcb_connection_t* connection = Connection();
+    const auto* property = static_cast<const xcb_property_notify_event_t*>(event);
+    return connection != nullptr && property->window == window->winId() &&
+           property->atom == Atoms(connection).FrameExtents;
+}
+
+std::optional<QRect> TWindowManagerHints::WorkArea(const QScreen* screen)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || screen == nullptr) {
+        return std::nullopt;
+    }
+    const xcb_window_t root = FirstRoot(connection);
+    const TAtoms& atoms = Atoms(connection);
+    const TCardinals current = CardinalProperty(connection, root, atoms.CurrentDesktop, 1);
+    const TCardinals areas = CardinalProperty(connection, root, atoms.WorkArea, 4 * 64);
+    const std::size_t desktop = current.empty() ? 0 : current.front();
+    if (areas.size() < 4 * (desktop + 1)) {
+        return std::nullopt;
+    }
+    const std::uint32_t* area = &areas[4 * desktop];
+    // Device pixels; a screen's logical geometry keeps its device origin and scales from it.
+    const qreal ratio = screen->devicePixelRatio();
+    const QRect logicalScreen = screen->geometry();
+    const QRect deviceScreen(logicalScreen.topLeft(), logicalScreen.size() * ratio);
+    const QRect inScreen = QRect(static_cast<int>(area[0]), static_cast<int>(area[1]),
+                                 static_cast<int>(area[2]), static_cast<int>(area[3]))
+                               .intersected(deviceScreen);
+    if (inScreen.isEmpty()) {
+        return std::nullopt;
+    }
+    const QPoint origin = logicalScreen.topLeft();
+    const auto toLogical = [origin, ratio](QPoint device) {
+        return origin + (device - origin) / ratio;
+    };
+    return QRect(toLogical(inScreen.topLeft()),
+                 toLogical(inScreen.bottomRight() + QPoint(1, 1)) - QPoint(1, 1));
+}

@@ -1,0 +1,37 @@
+// TWindowManagerHints: what the window manager says about the desktop and a window's
+// frame on X11 (EWMH): _NET_FRAME_EXTENTS, asked for ahead of mapping with
+// _NET_REQUEST_FRAME_EXTENTS, and _NET_WORKAREA.
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+
+#include <optional>
+
+class QScreen;
+class QWindow;
+
+class TWindowManagerHints {
+public:
+    // Whether windows are on an X11 display, where these hints exist at all.
+    static bool OnX11();
+
+    // Asks the window manager to publish the frame it will give the window, where it says
+    // it supports that and owns its screen's WM_Sn selection as ICCCM asks (the one that
+    // lists the request without owning it, fluxbox, answers only after mapping); returns
+    // whether the request was sent, that is whether an answer is worth waiting for.
+    // Creates no window.
+    static bool RequestFrameExtents(const QWindow* window);
+
+    // The published frame in the window's logical pixels; none while the window manager
+    // has published none (no window manager, or not yet).
+    static std::optional<QMargins> FrameExtents(const QWindow* window);
+
+    // Whether an event from the display says the window's frame was (re)published.
+    static bool IsFrameExtentsChange(const void* event, const QWindow* window);
+
+    // The current desktop less its panels, on this screen, in logical pixels; none where
+    // the window manager publishes no work area. Qt drops the work area as soon as there
+    // are two monitors, where the panels still are.
+    static std::optional<QRect> WorkArea(const QScreen* screen);
+};

@@ -1,0 +1,108 @@
+"""The real program on a Wayland session: natively under a headless Weston, where the
+compositor places the windows, and by default through the X display beside it. The
+protocol is read from the program's own side (WAYLAND_DEBUG), its state over AT-SPI."""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from desktop_session import PROBE, DesktopSession
+
+PROGRAM = os.environ["HALVENOR_PROGRAM"]
+APPLICATION = os.path.basename(PROGRAM)
+APP_ID = "org.example.halvenor"
+PROTOCOL_LINE = re.compile(r"^\[\s*\d+\.\d+\]")
+
+
+class OnAWaylandSession(unittest.TestCase):
+    def setUp(self):
+        self.desktop = DesktopSession(window_manager="none", session_bus=True)
+        self.addCleanup(self.desktop.stop)
+        self.wayland = self.desktop.start_wayland_compositor()
+        self.log = tempfile.NamedTemporaryFile("w+", prefix="halvenor-wayland-", suffix=".log")
+        self.addCleanup(self.log.close)
+
+    def launch(self, **env):
+        """The program with the session's variables and the protocol traced to the log."""
+        environment = dict(self.desktop.env, WAYLAND_DEBUG="1", **self.wayland)
+        environment.update(env)
+        for name in [name for name, value in environment.items() if value is None]:
+            del environment[name]
+        process = subprocess.Popen([PROGRAM], env=environment, stdout=subprocess.DEVNULL,
+                                   stderr=self.log)
+        self.desktop.processes.append(process)
+        return process
+
+    def protocol(self):
+        with open(self.log.name) as log:
+            return log.read()
+
+    def toplevels(self):
+        """Each xdg_toplevel the program made, in order, with the requests made on it."""
+        text = self.protocol()
+        made = re.findall(r"-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)\)", text)
+        return [(number, re.findall(rf"-> xdg_toplevel@{number}\.(\w+\(.*\))", text))
+                for number in made]
+
+    def press(self, name):
+        """A screen reader's press action on the control of that name."""
+        out = subprocess.run(["/usr/bin/python3", PROBE, APPLICATION, "--press", name],
+                             env=self.desktop.env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(out.stdout.strip(), "true", out.stderr)
+
+    def dialogs(self):
+        tree = self.desktop.accessible_tree(APPLICATION)
+        return [entry for entry in tree["children"] if entry["role"] == "dialog"]
+
+    def test_natively_the_box_is_a_modal_child_of_the_main_window(self):
+        desktop = self.desktop
+        desktop.enable_accessibility()
+        process = self.launch(QT_QPA_PLATFORM="wayland")
+        desktop.accessible_tree(APPLICATION)
+        self.press("Search #1")
+        desktop.wait_for(lambda: len(self.toplevels()) == 2 and self.dialogs(), "the result box")
+        (main, main_requests), (box, box_requests) = self.toplevels()
+        self.assertIn('set_title("Halvenor")', main_requests)
+        self.assertIn(f'set_app_id("{APP_ID}")', main_requests)
+        self.assertIn(f'set_title("{APPLICATION}")', box_requests)
+        self.assertIn(f'set_app_id("{APP_ID}")', box_requests)
+        self.assertIn(f"set_parent(xdg_toplevel@{main})", box_requests)
+
+        # Modal: a press on the main window while the box is open does nothing.
+        self.press("Search #2")
+        time.sleep(0.7)
+        self.assertEqual(len(self.dialogs()), 1)
+        self.assertEqual(len(self.toplevels()), 2)
+
+        self.press("OK")
+        desktop.wait_for(lambda: "destroy()" in self.toplevels()[1][1], "the box to close")
+        self.assertEqual(self.dialogs(), [])
+        # The main window answers again.
+        self.press("Search #2")
+        desktop.wait_for(lambda: len(self.toplevels()) == 3, "the second box")
+        self.assertIn(f"set_parent(xdg_toplevel@{main})", self.toplevels()[2][1])
+        self.assertIsNone(process.poll())
+
+    def test_by_default_it_runs_on_the_x_display(self):
+        self.launch(QT_QPA_PLATFORM=None)
+        self.desktop.window_named("Halvenor")
+        self.assertEqual(self.toplevels(), [])
+        self.assertNotIn("wl_display", self.protocol())
+
+    def test_without_an_x_display_that_answers_it_runs_on_wayland_without_warnings(self):
+        # Display numbers this high are never served here.
+        process = self.launch(QT_QPA_PLATFORM=None, DISPLAY=":64999")
+        self.desktop.wait_for(lambda: self.toplevels(), "a Wayland window")
+        time.sleep(0.3)
+        self.assertIsNone(process.poll())
+        messages = [line for line in self.protocol().splitlines()
+                    if line and not PROTOCOL_LINE.match(line)]
+        self.assertEqual([line for line in messages if "qt.qpa" in line], [])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
