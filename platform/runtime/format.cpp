@@ -74,9 +74,11 @@ std::string Grouped(std::string_view digits, const std::string& separator)
 
 // Whole digits of |value| rounded to an integer, as printf rounds (half to even). Every
 // value the searches pass fits 64 bits, where to_chars is many times faster than printf.
+// rint rounds as nearbyint does but without saving and restoring the floating-point
+// environment, which costs more than everything else here.
 std::string WholeDigits(long double magnitude)
 {
-    const long double rounded = std::nearbyint(magnitude);
+    const long double rounded = std::rint(magnitude);
     if (rounded < TwoToThe64) {
         char digits[24];
         const auto end =
