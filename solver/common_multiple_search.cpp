@@ -1,9 +1,9 @@
 #include "common_multiple_search.h"
 
 #include "common_divisor.h"
+#include "compiler_extensions.h"
 #include "format.h"
 #include "odd_multiple_search.h"
-#include "optimisation_barrier.h"
 #include "performance_counter.h"
 #include "stopwatch.h"
 

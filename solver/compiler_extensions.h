@@ -1,6 +1,21 @@
-// KeepOpaque: hides a value from the optimiser at one point of the code.
+// The solver's only code beyond standard C++20: GNU extensions that g++ and clang++ share.
 #pragma once
 
+// Forces a function into its caller even where the optimiser would not: the searches are
+// unrolled from small templates, and a call between two tests costs more than the tests.
+#define HALVENOR_ALWAYS_INLINE [[gnu::always_inline]] inline
+
+// The value, with the outcome the optimiser should lay out as the straight path.
+HALVENOR_ALWAYS_INLINE bool Expect(bool value, bool usually)
+{
+    return __builtin_expect(value, usually);
+}
+
+// A signed 128-bit integer, for products of two 64-bit values.
+__extension__ typedef __int128 TInt128;
+
+// KeepOpaque: hides a value from the optimiser at one point of the code.
+//
 // The searches take no input, so without this the compiler could fold them to a constant
 // or move their work past the counter readings, and the time shown would be of nothing.
 // The empty asm claims to read and change the value and all memory, so the value must be

@@ -1,10 +1,10 @@
 #include "stopwatch.h"
 
+#include "compiler_extensions.h"
+
 #include <limits>
 
 namespace {
-__extension__ typedef __int128 TInt128;
-
 constexpr TInt128 MicrosecondsPerSecond = 1'000'000;
 } // namespace
 
