@@ -1,36 +1,90 @@
-// Benchmarks of the two searches, their arithmetic and the formatting of their texts.
+// Benchmarks of the two searches, their arithmetic and the formatting of their texts:
+// hot, in a tight loop, and cold, once after the idle time and other work a click follows.
 #include "common_divisor.h"
 #include "common_multiple_search.h"
 #include "format.h"
 #include "odd_multiple_search.h"
+#include "performance_counter.h"
+#include "reference_loop.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
 const TFormatSettings Comma{","};
 
-// The odd-multiple loop as it would be with divisors known only at run time: each
-// remainder is a full hardware division. The search must beat this by a wide margin.
-std::int64_t ReferenceLoop(const std::array<std::int64_t, 11>& divisors, std::int64_t limit)
+constexpr int ColdRuns = 41;
+
+double Median(std::vector<double> values)
 {
-    std::int64_t candidate = 13;
-    bool found = false;
-    do {
-        candidate += 26;
-        found = true;
-        for (const std::int64_t divisor : divisors) {
-            if (candidate % divisor != 1) {
-                found = false;
-                break;
-            }
-        }
-    } while (!found && candidate <= limit);
-    return candidate;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
 }
+
+double Microseconds(std::int64_t start, std::int64_t stop)
+{
+    return static_cast<double>(stop - start) * 1e6 /
+           static_cast<double>(QueryPerformanceFrequency());
+}
+
+// The search's loop against the plain loop, each run once after CoolDown, alternating,
+// so both see the same machine. Reports the medians and the median ratio of the pairs;
+// the manual time is the search's.
+void OddMultipleLoopColdAgainstPlainLoop(benchmark::State& state)
+{
+    std::vector<double> search;
+    std::vector<double> plain;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        CoolDown();
+        const TOddMultipleRun run = RunOddMultipleSearch(SearchLimit);
+        CoolDown();
+        const double plainMicroseconds =
+            static_cast<double>(TimedReferenceLoopNanoseconds()) / 1000.0;
+        search.push_back(Microseconds(run.Start, run.Stop));
+        plain.push_back(plainMicroseconds);
+        ratios.push_back(search.back() / plainMicroseconds);
+        state.SetIterationTime(search.back() / 1e6);
+    }
+    state.counters["search_us"] = Median(search);
+    state.counters["plain_us"] = Median(plain);
+    state.counters["ratio"] = Median(ratios);
+}
+BENCHMARK(OddMultipleLoopColdAgainstPlainLoop)
+    ->Iterations(ColdRuns)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// What the two counter readings around the work cost when their code is cold.
+void CounterReadingsCold(benchmark::State& state)
+{
+    std::vector<double> spans;
+    for (auto _ : state) {
+        CoolDown();
+        const std::int64_t start = QueryPerformanceCounter();
+        const std::int64_t stop = QueryPerformanceCounter();
+        spans.push_back(Microseconds(start, stop));
+        state.SetIterationTime(spans.back() / 1e6);
+    }
+    state.counters["median_us"] = Median(spans);
+}
+BENCHMARK(CounterReadingsCold)
+    ->Iterations(ColdRuns)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void OddMultipleLoop(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(RunOddMultipleSearch(SearchLimit));
+    }
+}
+BENCHMARK(OddMultipleLoop);
 
 void OddMultipleLoopWithRunTimeDivisors(benchmark::State& state)
 {

@@ -1,8 +1,11 @@
 """Start-up time (launch to window mapped) and peak resident memory of Halvenor next to
-a bare Qt window and the same window with one line of text, launched in turn on one
-Xvfb + openbox desktop with a D-Bus session bus, as a desktop session has.
+the same window written as a naive Qt program, launched in turn on one Xvfb + openbox
+desktop with a D-Bus session bus, as a desktop session has.
 
-Usage: startup_bench.py PROGRAM BARE_WINDOW [RUNS]"""
+Usage: startup_bench.py PROGRAM NAIVE_WINDOW [RUNS [OTHER_PROGRAM...]]
+
+Each OTHER_PROGRAM is another build of Halvenor (its window has the same title), to
+compare two branches against each other and against the naive window in one run."""
 
 import os
 import statistics
@@ -45,9 +48,10 @@ def launch_once(desktop, command, title):
 
 
 def main():
-    program, bare, runs = sys.argv[1], sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 10
-    contenders = (("halvenor", [program], "Halvenor"), ("bare", [bare], "Bare"),
-                  ("bare+text", [bare, "text"], "Bare"))
+    program, naive = sys.argv[1], sys.argv[2]
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 10
+    others = [(f"other {i + 1}", [path], "Halvenor") for i, path in enumerate(sys.argv[4:])]
+    contenders = [("halvenor", [program], "Halvenor"), ("naive", [naive], "Naive")] + others
     results = {name: ([], []) for name, _, _ in contenders}
     with DesktopSession(session_bus=True) as desktop:
         for _, command, title in contenders:  # warm the caches once for each
@@ -62,11 +66,11 @@ def main():
     for name, (milliseconds, kib) in medians.items():
         print(f"{name:10} start-up {milliseconds:7.1f} ms   peak resident {kib / 1024:6.1f} MiB"
               f"   (median of {runs})")
-    for reference in ("bare", "bare+text"):
-        time_ratio = medians["halvenor"][0] / medians[reference][0]
-        memory_ratio = medians["halvenor"][1] / medians[reference][1]
-        print(f"halvenor / {reference}: start-up {time_ratio:.2f}x   peak resident "
-              f"{memory_ratio:.2f}x")
+    for name, _, _ in contenders:
+        if name != "naive":
+            time_ratio = medians[name][0] / medians["naive"][0]
+            memory_ratio = medians[name][1] / medians["naive"][1]
+            print(f"{name} / naive: start-up {time_ratio:.2f}x   peak resident {memory_ratio:.2f}x")
 
 
 if __name__ == "__main__":
