@@ -66,6 +66,7 @@ std::int32_t FirstFailingOf(std::uint32_t candidate,
 {
     std::uint32_t candidateLessOne = candidate - 1;
     std::int32_t failing = 0;
+    // The same tests as the search's, noting the divisor where they stop.
     static_cast<void>(((LeavesOne<Divisors>(candidateLessOne) ||
                         (failing = static_cast<std::int32_t>(Divisors), false)) &&
                        ...));
@@ -73,6 +74,7 @@ std::int32_t FirstFailingOf(std::uint32_t candidate,
 }
 
 using TTwoThroughTwelve = std::integer_sequence<std::uint32_t, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12>;
+using TThreeCopies = std::make_index_sequence<3>;
 
 // IsMultipleOf is exact for every 32-bit number (see its proof); checked here once more,
 // against remainders, on every candidate the search with its own bound can reach.
@@ -124,8 +126,7 @@ TOddMultipleRun RunOddMultipleSearch(std::int32_t searchLimit)
     bool found = false;
     const std::int64_t start = QueryPerformanceCounter();
     KeepOpaque(candidate);
-    while (
-        !EndsWithinNextCandidates(candidate, searchLimit, found, std::make_index_sequence<3>{})) {
+    while (!EndsWithinNextCandidates(candidate, searchLimit, found, TThreeCopies{})) {
     }
     KeepOpaque(candidate);
     const std::int64_t stop = QueryPerformanceCounter();
