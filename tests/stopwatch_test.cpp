@@ -43,6 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
         // 10^13 ticks times 10^6 overflows 64 bits; the 128-bit product keeps it exact.
         TElapsedCase{"LongSpanDoesNotOverflow", 0, 10'000'000'000'000, 1'000'000'000,
                      10'000'000'000},
+        // Products up to INT64_MAX are worked in 64 bits, larger ones in 128.
+        TElapsedCase{"LargestNarrowSpan", 0, 9'223'372'036'854, 1, 9'223'372'036'854'000'000},
+        TElapsedCase{"LargestNarrowSpanBackwards", 9'223'372'036'854, 0, 1,
+                     -9'223'372'036'854'000'000},
+        TElapsedCase{"SmallestWideSpan", 0, 9'223'372'036'855, 1, Max},
+        TElapsedCase{"SmallestWideSpanThatFits", 0, 9'223'372'036'855, 2,
+                     4'611'686'018'427'500'000},
         TElapsedCase{"WholeRangeDifference", Min, Max, Max, 2'000'000},
         TElapsedCase{"SaturatesAboveTheRange", Min, Max, 1, Max},
         TElapsedCase{"SaturatesBelowTheRange", Max, Min, 1, Min}),
