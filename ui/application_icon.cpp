@@ -1,14 +1,27 @@
 #include "application_icon.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 
 QIcon ApplicationIcon()
 {
-    // The build puts one picture per size into the resources; QIcon picks by size.
+    // The build puts one picture per size into the resources as raw pixels, stored
+    // uncompressed: decoding image files would load Qt's image plugins and decode every
+    // size before the window could open. QIcon picks by size.
     QIcon icon;
     QDirIterator pictures(QStringLiteral(":/icons"), QDir::Files);
     while (pictures.hasNext()) {
-        icon.addFile(pictures.next());
+        const QResource pixels(pictures.next());
+        const int size = QFileInfo(pixels.fileName()).baseName().toInt();
+        if (pixels.compressionAlgorithm() != QResource::NoCompression ||
+            pixels.size() != qint64{size} * size * 4) {
+            continue;
+        }
+        const QImage picture(pixels.data(), size, size, QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(picture));
     }
     return icon;
 }
