@@ -48,7 +48,7 @@ QPalette DarkPalette()
 // As Windows' "High Contrast Black": white text on black, everywhere.
 QPalette HighContrastPalette()
 {
-    QPalette palette(QColor(Qt::black));
+    QPalette palette{QColor(Qt::black)};
     for (const QPalette::ColorRole role :
          {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase}) {
         palette.setColor(role, Qt::black);
