@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "font_configuration_preload.h"
 #include "form.h"
 #include "format_settings.h"
 #include "platform_choice.h"
@@ -48,7 +49,9 @@ TApplication::TApplication(int& argc, char** argv)
     ChooseDefaultPlatform(argc, argv);
     const TStartupMessages held(ProgramName(StartedAs) + ": cannot open a display on " +
                                 RequestedPlatform(argc, argv));
+    TFontConfigurationPreload fontConfiguration;
     application = std::make_unique<QApplication>(argc, argv);
+    fontConfiguration.Wait();
     // Names the desktop entry, which on Wayland is also the window's app id.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.halvenor"));
     // A platform may start without a screen (linuxfb without a framebuffer); it could not
