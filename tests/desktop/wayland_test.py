@@ -14,7 +14,8 @@ from desktop_session import PROBE, DesktopSession
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
-APP_ID = "org.example.halvenor"
+# The app id docks match with the launcher: the desktop entry's own name.
+APP_ID = os.path.basename(os.environ["HALVENOR_DESKTOP_ENTRY"]).removesuffix(".desktop")
 PROTOCOL_LINE = re.compile(r"^\[\s*\d+\.\d+\]")
 
 

@@ -1,12 +1,11 @@
 """The running program identifies itself as its desktop entry says: the X11 window class
-and the Wayland app id match the entry, the launcher's busy feedback ends when the window
-maps, and the window carries the icon at every size the icon theme has."""
+matches the entry, the launcher's busy feedback ends when the window maps, and the window
+carries the icon at every size the icon theme has. (The Wayland app id is checked where
+the program runs on Wayland, in the desktop tests.)"""
 
 import configparser
 import os
-import re
 import select
-import shutil
 import subprocess
 import tempfile
 import time
@@ -138,55 +137,6 @@ class OnX11(unittest.TestCase):
             at += 2 + width * height
         self.assertEqual(sorted(pictures), [(size, size) for size in ICON_SIZES])
         save_side_by_side(pictures, os.path.join(SCREENSHOTS, "window-icons.png"))
-
-
-class OnWayland(unittest.TestCase):
-    """Weston without a screen; the app id is read from the program's own protocol log."""
-
-    def setUp(self):
-        self.runtime = tempfile.mkdtemp(prefix="halvenor-wayland-")
-        self.addCleanup(shutil.rmtree, self.runtime, ignore_errors=True)
-        os.chmod(self.runtime, 0o700)
-        self.env = {key: value for key, value in os.environ.items()
-                    if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-        self.env.update(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY="halvenor-test",
-                        LC_ALL="C")
-        self.weston = subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", "--socket=halvenor-test",
-             "--idle-time=0", "--shell=desktop-shell.so"],
-            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(self.stop, self.weston)
-        socket = os.path.join(self.runtime, "halvenor-test")
-        DesktopSession.wait_for(lambda: os.path.exists(socket), "weston's socket")
-
-    @staticmethod
-    def stop(process):
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-        if process.stderr is not None:
-            process.stderr.close()
-
-    def test_app_id_is_the_desktop_entrys_name(self):
-        program = subprocess.Popen(
-            [PROGRAM], env=dict(self.env, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="1"),
-            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        self.addCleanup(self.stop, program)
-        pattern = re.compile(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)')
-        deadline = time.monotonic() + 15
-        while time.monotonic() < deadline:
-            line = program.stderr.readline()
-            if not line:
-                break
-            match = pattern.search(line)
-            if match:
-                self.assertEqual(match.group(1), APPLICATION_ID)
-                return
-        self.fail("the program set no app id on native Wayland")
 
 
 if __name__ == "__main__":
