@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -29,11 +30,8 @@ std::string ProgramName(const std::string& startedAs)
 // The platform Qt will try: its -platform option, else QT_QPA_PLATFORM, else its default.
 std::string RequestedPlatform(int argc, char** argv)
 {
-    for (int i = 1; i + 1 < argc; ++i) {
-        const std::string_view option = argv[i];
-        if (option == "-platform" || option == "--platform") {
-            return "the platform \"" + std::string(argv[i + 1]) + '"';
-        }
+    if (const std::optional<std::string> option = PlatformOption(argc, argv)) {
+        return "the platform \"" + *option + '"';
     }
     const QByteArray variable = qgetenv("QT_QPA_PLATFORM");
     return variable.isEmpty() ? std::string("Qt's default platform")

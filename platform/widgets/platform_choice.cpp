@@ -5,21 +5,9 @@
 
 #include <xcb/xcb.h>
 
-#include <cstring>
+#include <string_view>
 
 namespace {
-
-bool PlatformArgumentGiven(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        // Qt takes its options with one dash or two.
-        const char* option = argv[i][0] == '-' && argv[i][1] == '-' ? argv[i] + 1 : argv[i];
-        if (std::strcmp(option, "-platform") == 0 || std::strncmp(option, "-platform=", 10) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
 
 bool OnAWaylandSession()
 {
@@ -39,9 +27,20 @@ bool XDisplayAnswers()
 
 } // namespace
 
+std::optional<std::string> PlatformOption(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "-platform" || option == "--platform") {
+            return std::string(argv[i + 1]);
+        }
+    }
+    return std::nullopt;
+}
+
 void ChooseDefaultPlatform(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || PlatformArgumentGiven(argc, argv) ||
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || PlatformOption(argc, argv).has_value() ||
         !OnAWaylandSession() || qEnvironmentVariableIsEmpty("DISPLAY") || !XDisplayAnswers()) {
         return;
     }

@@ -2,8 +2,14 @@
 // chosen one.
 #pragma once
 
+#include <optional>
+#include <string>
+
 // On a Wayland session with an X display that answers, X11 (through XWayland) is the
 // default: a Wayland client cannot place its own windows, and the program opens centred.
 // Wayland stays the fallback, and QT_QPA_PLATFORM or -platform always decide.
 // Call before the QApplication is built.
 void ChooseDefaultPlatform(int argc, char** argv);
+
+// The platform named by Qt's -platform option (or --platform), read as Qt reads it.
+std::optional<std::string> PlatformOption(int argc, char** argv);
