@@ -17,12 +17,25 @@ double RelativeLuminance(const QColor& color)
            0.0722 * Linear(rgb.blueF());
 }
 
+// What a colour drawn with its alpha over an opaque background leaves on the screen.
+QColor Composited(const QColor& color, const QColor& background)
+{
+    const QColor over = color.toRgb();
+    const QColor under = background.toRgb();
+    const float alpha = over.alphaF();
+    const auto mixed = [alpha](float top, float bottom) {
+        return alpha * top + (1 - alpha) * bottom;
+    };
+    return QColor::fromRgbF(mixed(over.redF(), under.redF()), mixed(over.greenF(), under.greenF()),
+                            mixed(over.blueF(), under.blueF()));
+}
+
 } // namespace
 
-double ContrastRatio(const QColor& first, const QColor& second)
+double ContrastRatio(const QColor& color, const QColor& background)
 {
-    const double a = RelativeLuminance(first);
-    const double b = RelativeLuminance(second);
+    const double a = RelativeLuminance(Composited(color, background));
+    const double b = RelativeLuminance(background);
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
