@@ -1,5 +1,6 @@
 """The real program under GTK themes, as a GNOME user gets it through Qt's GTK 3 platform
-theme: the yellow puzzle stays yellow and its text reads on it, light theme or dark."""
+theme, and under every Qt style Debian installs: the yellow puzzle stays yellow and its
+text reads on it, light or dark."""
 
 import os
 import subprocess
@@ -14,8 +15,22 @@ SCREENSHOTS = os.environ["HALVENOR_SCREENSHOTS"]
 YELLOW = (255, 255, 0)
 INSET = 3  # the memo's border and margin
 
-# theme, whether its windows are dark
-THEMES = (("Adwaita", False), ("Adwaita:dark", True), ("HighContrast", False))
+# name, environment, arguments, whether its windows are dark
+GTK = {"QT_QPA_PLATFORMTHEME": "gtk3"}
+THEMES = (
+    ("gtk-Adwaita", dict(GTK, GTK_THEME="Adwaita"), [], False),
+    ("gtk-Adwaita-dark", dict(GTK, GTK_THEME="Adwaita:dark"), [], True),
+    ("gtk-HighContrast", dict(GTK, GTK_THEME="HighContrast"), [], False),
+    # Qt's own styles, then those of adwaita-qt6, the look GNOME gives Qt programs.
+    ("Fusion", {}, ["-style", "Fusion"], False),
+    ("Windows", {}, ["-style", "Windows"], False),
+    ("Adwaita", {}, ["-style", "Adwaita"], False),
+    ("Adwaita-Dark", {}, ["-style", "Adwaita-Dark"], True),
+    ("Adwaita-HighContrast", {}, ["-style", "Adwaita-HighContrast"], False),
+    ("Adwaita-HighContrastInverse", {}, ["-style", "Adwaita-HighContrastInverse"], True),
+    ("HighContrast", {}, ["-style", "HighContrast"], False),
+    ("HighContrastInverse", {}, ["-style", "HighContrastInverse"], True),
+)
 
 
 def luminance(rgb):
@@ -41,17 +56,16 @@ def read_pixels(path):
     return [pixels[row * width:(row + 1) * width] for row in range(height)]
 
 
-class UnderGtkThemes(unittest.TestCase):
+class UnderThemesAndStyles(unittest.TestCase):
     def test_puzzle_text_reads_on_yellow(self):
         os.makedirs(SCREENSHOTS, exist_ok=True)
-        for theme, dark in THEMES:
+        for theme, environment, arguments, dark in THEMES:
             with self.subTest(theme):
-                desktop = DesktopSession(
-                    extra_env={"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": theme})
+                desktop = DesktopSession(extra_env=environment)
                 try:
-                    desktop.start([PROGRAM])
+                    desktop.start([PROGRAM] + arguments)
                     main = desktop.window_named("Halvenor")
-                    path = os.path.join(SCREENSHOTS, f"theme-{theme.replace(':', '-')}.png")
+                    path = os.path.join(SCREENSHOTS, f"theme-{theme}.png")
                     desktop.run(["xdotool", "windowactivate", "--sync", str(main)])
                     desktop.screenshot(main, path)
                     rows = read_pixels(path)
