@@ -175,6 +175,20 @@ TEST_F(MainForm, StatusPanelTextIsCentredOnTheBar)
     }
 }
 
+// The status bars take the system's font; a machine whose sans-serif falls to a
+// monospaced face shows them as a terminal would.
+TEST_F(MainForm, StatusBarsShowTheSystemFontInAProportionalFace)
+{
+    for (TStatusBar* bar : {form->StatusBar1, form->StatusBar2}) {
+        const TStatusPanel* panel = bar->findChild<TStatusPanel*>();
+        EXPECT_EQ(panel->font(), QApplication::font(bar));
+        const QFontMetrics metrics = panel->fontMetrics();
+        EXPECT_LT(metrics.horizontalAdvance(QLatin1Char('i')),
+                  metrics.horizontalAdvance(QLatin1Char('M')))
+            << panel->fontInfo().family().toStdString();
+    }
+}
+
 TEST_F(MainForm, TabVisitsTheControlsInOrderStartingAtThePuzzle)
 {
     ShowAndWait();

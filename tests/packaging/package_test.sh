@@ -78,7 +78,7 @@ found=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' 
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in 'libc6 (>=' 'libqt6widgets6 (>=' 'libqt6gui6 (>=' 'libqt6core6 (>=' \
-    'fonts-crosextra-carlito'; do
+    'fonts-crosextra-carlito' 'fonts-dejavu-core'; do
     [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 
