@@ -7,7 +7,7 @@ import subprocess
 import sys
 import unittest
 
-from desktop_session import DesktopSession
+from desktop_session import WINDOW_MANAGERS, DesktopSession
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 SCREENSHOTS = os.environ["HALVENOR_SCREENSHOTS"]
@@ -56,35 +56,63 @@ def read_pixels(path):
     return [pixels[row * width:(row + 1) * width] for row in range(height)]
 
 
+def screenshot(desktop, arguments, name):
+    """The program's window as rows of pixels, active where a window manager makes it so,
+    once two shots in a row agree: mutter fades a new window in."""
+    desktop.start([PROGRAM] + arguments)
+    main = desktop.window_named("Halvenor")
+    if WINDOW_MANAGERS[desktop.window_manager] is not None:
+        desktop.run(["xdotool", "windowactivate", "--sync", str(main)])
+    path = os.path.join(SCREENSHOTS, f"{name}.png")
+    shots = []
+
+    def settled():
+        desktop.screenshot(main, path)
+        shots.append(read_pixels(path))
+        return len(shots) > 1 and shots[-1] == shots[-2]
+    desktop.wait_for(settled, "the window's pixels to settle", timeout=30)
+    return shots[-1]
+
+
 class UnderThemesAndStyles(unittest.TestCase):
+    def assert_puzzle_reads(self, rows):
+        # The puzzle memo is the one yellow area; its text lies inside its border.
+        yellow = [(x, y) for y, row in enumerate(rows) for x, p in enumerate(row) if p == YELLOW]
+        self.assertTrue(yellow, "no yellow memo")
+        left = min(x for x, _ in yellow) + INSET
+        right = max(x for x, _ in yellow) - INSET
+        top = min(y for _, y in yellow) + INSET
+        bottom = max(y for _, y in yellow) - INSET
+        strongest = max(contrast(rows[y][x], YELLOW)
+                        for y in range(top, bottom) for x in range(left, right))
+        self.assertGreaterEqual(strongest, 4.5)
+
     def test_puzzle_text_reads_on_yellow(self):
         os.makedirs(SCREENSHOTS, exist_ok=True)
         for theme, environment, arguments, dark in THEMES:
             with self.subTest(theme):
                 desktop = DesktopSession(extra_env=environment)
                 try:
-                    desktop.start([PROGRAM] + arguments)
-                    main = desktop.window_named("Halvenor")
-                    path = os.path.join(SCREENSHOTS, f"theme-{theme}.png")
-                    desktop.run(["xdotool", "windowactivate", "--sync", str(main)])
-                    desktop.screenshot(main, path)
-                    rows = read_pixels(path)
+                    rows = screenshot(desktop, arguments, f"theme-{theme}")
                 finally:
                     desktop.stop()
-                # The puzzle memo is the one yellow area; its text lies inside its border.
-                yellow = [(x, y) for y, row in enumerate(rows) for x, p in enumerate(row)
-                          if p == YELLOW]
-                self.assertTrue(yellow, "no yellow memo")
-                left = min(x for x, _ in yellow) + INSET
-                right = max(x for x, _ in yellow) - INSET
-                top = min(y for _, y in yellow) + INSET
-                bottom = max(y for _, y in yellow) - INSET
-                strongest = max(contrast(rows[y][x], YELLOW)
-                                for y in range(top, bottom) for x in range(left, right))
-                self.assertGreaterEqual(strongest, 4.5)
+                self.assert_puzzle_reads(rows)
                 # The theme took effect: the window's own background follows it.
                 background = rows[len(rows) - 1 - 50][5]
                 self.assertEqual(luminance(background) < 0.2, dark, background)
+
+    def test_dark_style_under_every_window_manager(self):
+        """Without one, the window is never active and shows its inactive colours."""
+        os.makedirs(SCREENSHOTS, exist_ok=True)
+        for window_manager in WINDOW_MANAGERS:
+            with self.subTest(window_manager):
+                desktop = DesktopSession(window_manager=window_manager)
+                try:
+                    rows = screenshot(desktop, ["-style", "Adwaita-Dark"],
+                                      f"theme-Adwaita-Dark-{window_manager}")
+                finally:
+                    desktop.stop()
+                self.assert_puzzle_reads(rows)
 
 
 if __name__ == "__main__":
