@@ -212,13 +212,13 @@ protected:
         }
         form = std::make_unique<TForm1>();
         form->Show();
-        ASSERT_TRUE(ActiveWindow(form.get()));
+        ASSERT_TRUE(Activated(form.get()));
         // No blinking cursor in the text that is read.
         form->setFocus();
     }
 
     // Styles draw an inactive window's text fainter; each window is read while active.
-    static bool ActiveWindow(QWidget* window)
+    static bool Activated(QWidget* window)
     {
         window->activateWindow();
         return QTest::qWaitForWindowActive(window);
@@ -254,7 +254,7 @@ std::vector<TText> OtherTexts(const TForm1& form)
     };
 }
 
-TEST_P(UnderPalette, PuzzleReadsOnYellowAndEveryOtherTextAsTheStyleDrawsIt)
+TEST_P(UnderPalette, EveryControlsTextReadsOnItsBackgroundAsWellAsTheStyleDrawsIt)
 {
     EXPECT_EQ(QApplication::style()->name().toLower(), QString(GetParam().Style).toLower());
     const TSeen puzzle = Seen(Rendering(form->Memo1), FirstLine(form->Memo1));
@@ -264,10 +264,12 @@ TEST_P(UnderPalette, PuzzleReadsOnYellowAndEveryOtherTextAsTheStyleDrawsIt)
     std::vector<TSeen> seen;
     for (const TText& text : texts) {
         seen.push_back(Seen(Rendering(text.Control), text.Area));
+        EXPECT_GE(seen.back().TextContrast, MinimumTextContrast)
+            << text.Name << " on " << seen.back().Background.name().toStdString();
     }
 
     plain = std::make_unique<TPlainWindow>(*form);
-    ASSERT_TRUE(ActiveWindow(&plain->window));
+    ASSERT_TRUE(Activated(&plain->window));
     const std::vector<TText> plainTexts = plain->Texts();
     for (std::size_t i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i].Name);
