@@ -15,7 +15,7 @@ from desktop_session import PROBE, DesktopSession
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
 # The app id docks match with the launcher: the desktop entry's own name.
-APP_ID = os.path.basename(os.environ["HALVENOR_DESKTOP_ENTRY"]).removesuffix(".desktop")
+APP_ID = os.environ["HALVENOR_APPLICATION_ID"]
 PROTOCOL_LINE = re.compile(r"^\[\s*\d+\.\d+\]")
 
 
