@@ -19,7 +19,7 @@ FAILURES = (
      ["halvenor: cannot open a display on Qt's default platform: ",
       "could not connect to display"]),
     ("display that does not exist", {"DISPLAY": ":64999"}, [], None,
-     ["halvenor: ", "could not connect to display :64999"]),
+     ["halvenor: cannot open a display", "could not connect to display :64999"]),
     ("plugin debugging with no display", {"QT_DEBUG_PLUGINS": "1"}, [], None,
      ["halvenor: ", "could not connect to display"]),
     ("linuxfb without a framebuffer", {"QT_QPA_PLATFORM": "linuxfb:fb=/dev/no-such-fb"}, [],
