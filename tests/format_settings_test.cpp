@@ -2,6 +2,7 @@
 #include "table_row.h"
 
 #include <gtest/gtest.h>
+#include <sanitizer/lsan_interface.h>
 
 #include <locale.h>
 #include <ostream>
@@ -12,6 +13,13 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// With LOCPATH set, as these tests run, glibc's newlocale and setlocale keep a copy of
+// its directory list on each call and never free it; the program never runs with LOCPATH.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:__argz_add_sep\n";
+}
 
 namespace {
 
