@@ -1,8 +1,5 @@
 #include "application.h"
-#include "result_box.h"
 #include "table_row.h"
-
-#include <QAccessible>
 
 #include <gtest/gtest.h>
 
@@ -11,39 +8,44 @@
 
 namespace {
 
-struct TFileNameCase {
+struct TTitleCase {
     const char* Name;
     std::string_view Path; // bytes, as the system gives them
     const char* Title;
 };
 
-class TitleFromBytes : public testing::TestWithParam<TFileNameCase> {};
+class ApplicationTitle : public testing::TestWithParam<TTitleCase> {};
 
-TEST_P(TitleFromBytes, FollowsTheRuleWithWhatIsNotUtf8AsReplacementCharacters)
+TEST_P(ApplicationTitle, IsTheFileNameCutAtTheFirstDotWithTheRestInLowerCase)
 {
     EXPECT_EQ(TApplication::TitleFromExecutableFileName(GetParam().Path),
               QString::fromUtf8(GetParam().Title));
 }
 
+// Bytes that are not UTF-8 read as U+FFFD.
 INSTANTIATE_TEST_SUITE_P(
-    Table, TitleFromBytes,
-    testing::Values(TFileNameCase{"Utf8", "/opt/HAL\xC3\x89.bin", "Hal\u00E9"},
-                    TFileNameCase{"Latin1ByteLast", "/opt/HAL\xC9.bin", "Hal\uFFFD"},
-                    TFileNameCase{"Latin1ByteFirst",
-                                  "/opt/\xC9"
-                                  "COLE",
-                                  "\uFFFDcole"},
-                    TFileNameCase{"Latin1InTheDirectoryOnly", "/h\xE9/PuzZle.x", "Puzzle"}),
+    Table, ApplicationTitle,
+    testing::Values(TTitleCase{"Plain", "/usr/bin/halvenor", "halvenor"},
+                    TTitleCase{"MixedCase", "/opt/HalVenor", "Halvenor"},
+                    TTitleCase{"AllCapitals", "HALVENOR", "Halvenor"},
+                    TTitleCase{"CutAtFirstDot", "/tmp/PuzZle.Test.bin", "Puzzle"},
+                    TTitleCase{"DotInDirectoryIgnored", "/home/a.b/Solver", "Solver"},
+                    TTitleCase{"LeadingDotLeavesNothing", "/tmp/.hidden", ""},
+                    TTitleCase{"DotsOnlyLeaveNothing", "/tmp/...", ""},
+                    TTitleCase{"FirstKeepsLowerCase", "/tmp/hALVENOR", "halvenor"},
+                    TTitleCase{"NonAsciiLowered", "/tmp/ÉCOLE.x", "École"},
+                    TTitleCase{"NonAsciiFirstKept", "/tmp/ÖLÄND", "Öländ"},
+                    TTitleCase{"FirstOutsideTheBasicPlane", "/tmp/\U0001D400BC", "\U0001D400bc"},
+                    TTitleCase{"GreekLowered", "/tmp/ΑΒΓ", "Αβγ"},
+                    TTitleCase{"PlaceholderKept", "/tmp/ab[*]cd", "ab[*]cd"},
+                    TTitleCase{"DoubledPlaceholderKept", "/tmp/Ab[*][*]cd.x", "Ab[*][*]cd"},
+                    TTitleCase{"Utf8", "/opt/HAL\xC3\x89.bin", "Hal\u00E9"},
+                    TTitleCase{"Latin1ByteLast", "/opt/HAL\xC9.bin", "Hal\uFFFD"},
+                    TTitleCase{"Latin1ByteFirst",
+                               "/opt/\xC9"
+                               "COLE",
+                               "\uFFFDcole"},
+                    TTitleCase{"Latin1InTheDirectoryOnly", "/h\xE9/PuzZle.x", "Puzzle"}),
     TRowName());
-
-TEST(ResultBoxName, IsItsTitleForScreenReaders)
-{
-    TResultBox box("No solutions less than  100,000");
-    box.show();
-    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
-    ASSERT_NE(accessible, nullptr);
-    EXPECT_EQ(accessible->text(QAccessible::Name), TApplication::Title());
-    EXPECT_EQ(TApplication::Title(), "halvenor_ui_tests");
-}
 
 } // namespace

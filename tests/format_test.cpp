@@ -50,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         TDirectiveCase{"NegativeGrouped", "%8.0n", -27720.0L, Comma, " -27,720"},
         TDirectiveCase{"NegativeSignBeforeGroups", "%2.0n", -100000.0L, Comma, "-100,000"},
         TDirectiveCase{"NegativeZeroHasNoSign", "%2.0n", -0.0L, Comma, " 0"},
-        TDirectiveCase{"FractionRoundedAway", "%8.0n", 2.5L, Comma, "       2"},
+        // Halves round to the even neighbour, as printf's %.0f does.
+        TDirectiveCase{"HalfRoundedDownToEven", "%8.0n", 2.5L, Comma, "       2"},
+        TDirectiveCase{"HalfRoundedUpToEven", "%8.0n", 3.5L, Comma, "       4"},
         TDirectiveCase{"WidthZero", "%0.0n", 5.0L, Comma, "5"},
         TDirectiveCase{"NoWidth", "%.0n", 1000.0L, Comma, "1,000"},
         TDirectiveCase{"IntegerZero", "%8d", std::int64_t{0}, Comma, "       0"},

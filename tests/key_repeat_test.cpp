@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -106,30 +105,5 @@ INSTANTIATE_TEST_SUITE_P(
         TRepeatCase{"KeypadEnterSharedTimestamp", Qt::Key_Enter, Qt::KeypadModifier,
                     TRepeatReport::SharedTimestamp}),
     TRowName());
-
-TEST(ModalBox, BlocksTheMainWindowsButtonsWhateverPressesThem)
-{
-    TForm1 form;
-    form.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    bool secondBox = false;
-    TBoxWatcher watcher([&](TResultBox& box) {
-        // Closes a second box, should one open, so that the test cannot hang.
-        QTimer::singleShot(0, &box, [&] {
-            auto* other = qobject_cast<TResultBox*>(QApplication::activeModalWidget());
-            if (other != nullptr && other != &box) {
-                secondBox = true;
-                other->reject();
-            }
-        });
-        // What a screen reader's press action does; Qt blocks only mouse and keys.
-        form.SearchBtn2->click();
-        QCoreApplication::processEvents();
-        box.accept();
-    });
-    QTest::mouseClick(form.SearchBtn1, Qt::LeftButton);
-    ASSERT_EQ(watcher.BoxesSeen(), 1);
-    EXPECT_FALSE(secondBox);
-}
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -228,20 +229,25 @@ TEST_F(MainForm, DrawsAtTheScreensDensity)
     EXPECT_EQ(form->FormFont().pixelSize(), 11);
 }
 
+// DejaVu Sans at the pixel size whose text height is the one asked for.
+QFont FontOfTextHeight(int textHeight)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    for (int pixelSize = 8; pixelSize < 40; ++pixelSize) {
+        font.setPixelSize(pixelSize);
+        const QFontMetrics metrics(font);
+        if (metrics.ascent() + metrics.descent() == textHeight) {
+            return font;
+        }
+    }
+    ADD_FAILURE() << "no pixel size gives a text height of " << textHeight;
+    return font;
+}
+
 // A font of twice the designed text height doubles every bound.
 TEST(MainFormScaling, BoundsFollowTheFontsTextHeight)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    int pixelSize = 12;
-    for (; pixelSize < 40; ++pixelSize) {
-        font.setPixelSize(pixelSize);
-        const QFontMetrics metrics(font);
-        if (metrics.ascent() + metrics.descent() == 26) {
-            break;
-        }
-    }
-    ASSERT_LT(pixelSize, 40) << "no pixel size gives a text height of 26";
-    const TForm1 form(font);
+    const TForm1 form(FontOfTextHeight(26));
     EXPECT_EQ(form.TextHeight(), 26);
     EXPECT_EQ(form.size(), QSize(564, 830));
     EXPECT_EQ(form.Memo1->geometry(), QRect(32, 32, 498, 146));
@@ -250,15 +256,16 @@ TEST(MainFormScaling, BoundsFollowTheFontsTextHeight)
     EXPECT_EQ(form.StatusBar1->geometry(), QRect(0, 754, 564, 38));
 }
 
+// At a text height of 14 a bound grows by 14/13, to the nearest pixel: 7 is 7.54 and
+// becomes 8, 6 is 6.46 and stays 6, 249 is 268.15 and becomes 268.
 TEST(MainFormScaling, RoundsToTheNearestPixel)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(12);
-    const TForm1 form(font);
-    const int height = form.TextHeight();
-    ASSERT_NE(height, 13);
-    EXPECT_EQ(form.Scaled(13), height);
-    EXPECT_EQ(form.Scaled(249), (249 * height + 6) / 13);
+    const TForm1 form(FontOfTextHeight(14));
+    ASSERT_EQ(form.TextHeight(), 14);
+    EXPECT_EQ(form.Scaled(13), 14);
+    EXPECT_EQ(form.Scaled(7), 8);
+    EXPECT_EQ(form.Scaled(6), 6);
+    EXPECT_EQ(form.Scaled(249), 268);
 }
 
 enum class TClosing { OkButton, Enter, Escape };
@@ -326,6 +333,31 @@ INSTANTIATE_TEST_SUITE_P(
         TBoxCase{"KeypadEnter2", &TForm1::SearchBtn2, Qt::Key_Enter, TClosing::Escape,
                  Search2Shown}),
     TRowName());
+
+TEST(ModalBox, BlocksTheMainWindowsButtonsWhateverPressesThem)
+{
+    TForm1 form;
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    bool secondBox = false;
+    TBoxWatcher watcher([&](TResultBox& box) {
+        // Closes a second box, should one open, so that the test cannot hang.
+        QTimer::singleShot(0, &box, [&] {
+            auto* other = qobject_cast<TResultBox*>(QApplication::activeModalWidget());
+            if (other != nullptr && other != &box) {
+                secondBox = true;
+                other->reject();
+            }
+        });
+        // What a screen reader's press action does; Qt blocks only mouse and keys.
+        form.SearchBtn2->click();
+        QCoreApplication::processEvents();
+        box.accept();
+    });
+    QTest::mouseClick(form.SearchBtn1, Qt::LeftButton);
+    ASSERT_EQ(watcher.BoxesSeen(), 1);
+    EXPECT_FALSE(secondBox);
+}
 
 TEST_F(MainForm, TypingIntoTheMemosChangesNeitherSearch)
 {

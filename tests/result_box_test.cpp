@@ -1,48 +1,16 @@
 #include "application.h"
 #include "result_box.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
-#include "table_row.h"
-
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 namespace {
-
-struct TTitleCase {
-    const char* Name;
-    const char* Path;
-    const char* Title;
-};
-
-class ApplicationTitle : public testing::TestWithParam<TTitleCase> {};
-
-TEST_P(ApplicationTitle, IsTheFileNameCutAtTheFirstDotWithTheRestInLowerCase)
-{
-    EXPECT_EQ(TApplication::TitleFromExecutablePath(QString::fromUtf8(GetParam().Path)),
-              QString::fromUtf8(GetParam().Title));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ApplicationTitle,
-    testing::Values(TTitleCase{"Plain", "/usr/bin/halvenor", "halvenor"},
-                    TTitleCase{"MixedCase", "/opt/HalVenor", "Halvenor"},
-                    TTitleCase{"AllCapitals", "HALVENOR", "Halvenor"},
-                    TTitleCase{"CutAtFirstDot", "/tmp/PuzZle.Test.bin", "Puzzle"},
-                    TTitleCase{"DotInDirectoryIgnored", "/home/a.b/Solver", "Solver"},
-                    TTitleCase{"LeadingDotLeavesNothing", "/tmp/.hidden", ""},
-                    TTitleCase{"FirstKeepsLowerCase", "/tmp/hALVENOR", "halvenor"},
-                    TTitleCase{"NonAsciiLowered", "/tmp/ÉCOLE.x", "École"},
-                    TTitleCase{"NonAsciiFirstKept", "/tmp/ÖLÄND", "Öländ"},
-                    TTitleCase{"FirstOutsideTheBasicPlane", "/tmp/\U0001D400BC", "\U0001D400bc"},
-                    TTitleCase{"GreekLowered", "/tmp/ΑΒΓ", "Αβγ"}),
-    TRowName());
 
 TEST(ResultBox, IsAFixedDialogWithoutIconOrSizeButtons)
 {
@@ -66,6 +34,16 @@ TEST(ResultBox, IsAFixedDialogWithoutIconOrSizeButtons)
     const int buttonCentre = box.OkButton()->geometry().center().x();
     EXPECT_NEAR(buttonCentre, box.width() / 2, 1);
     EXPECT_GT(box.OkButton()->y(), box.TextLabel()->geometry().bottom());
+}
+
+TEST(ResultBox, IsNamedForScreenReadersByItsTitle)
+{
+    TResultBox box("No solutions less than  100,000");
+    box.show();
+    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), TApplication::Title());
+    EXPECT_EQ(TApplication::Title(), "halvenor_ui_tests");
 }
 
 TEST(ResultBox, IsCentredOnTheScreen)

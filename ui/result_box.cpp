@@ -4,6 +4,7 @@
 #include "form.h"
 #include "key_repeat_filter.h"
 #include "screen_centring.h"
+#include "window_title.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -44,7 +45,7 @@ TResultBox::TResultBox(const std::string& text, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(TApplication::Title());
+    TWindowTitle::Set(this, TApplication::Title());
     setWindowModality(Qt::ApplicationModal);
     setWindowIcon(QIcon());
 
@@ -61,9 +62,8 @@ TResultBox::TResultBox(const std::string& text, QWidget* owner)
                                             Qt::TextWordWrap | Qt::TextExpandTabs, shown);
     textLabel->setFixedWidth(std::min(static_cast<int>(std::ceil(needed.width())), widest));
 
-    // A screen reader announces a dialog by its name and description: the text is both
-    // the label's name and the box's description.
-    setAccessibleName(windowTitle());
+    // A screen reader announces a dialog by its name, the title, and description: the
+    // text is both the label's name and the box's description.
     setAccessibleDescription(shown);
     textLabel->setAccessibleName(shown);
 

@@ -11,5 +11,6 @@
 // Call before the QApplication is built.
 void ChooseDefaultPlatform(int argc, char** argv);
 
-// The platform named by Qt's -platform option (or --platform), read as Qt reads it.
+// The platform named by Qt's -platform option (or --platform), read as Qt reads it: the
+// last one with a value, where it is not itself the value of another of Qt's options.
 std::optional<std::string> PlatformOption(int argc, char** argv);

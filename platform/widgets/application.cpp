@@ -51,7 +51,7 @@ TApplication::TApplication(int& argc, char** argv)
     application = std::make_unique<QApplication>(argc, argv);
     fontConfiguration.Wait();
     // Names the desktop entry, which on Wayland is also the window's app id.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.halvenor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(HALVENOR_APPLICATION_ID));
     // A platform may start without a screen (linuxfb without a framebuffer); it could not
     // show a window.
     if (QGuiApplication::screens().isEmpty()) {

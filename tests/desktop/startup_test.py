@@ -19,7 +19,7 @@ FAILURES = (
      ["halvenor: cannot open a display on Qt's default platform: ",
       "could not connect to display"]),
     ("display that does not exist", {"DISPLAY": ":64999"}, [], None,
-     ["halvenor: ", "could not connect to display :64999"]),
+     ["halvenor: cannot open a display", "could not connect to display :64999"]),
     ("plugin debugging with no display", {"QT_DEBUG_PLUGINS": "1"}, [], None,
      ["halvenor: ", "could not connect to display"]),
     ("linuxfb without a framebuffer", {"QT_QPA_PLATFORM": "linuxfb:fb=/dev/no-such-fb"}, [],
@@ -75,27 +75,60 @@ class PlatformThatStarts(unittest.TestCase):
         self.assertNotIn(b"cannot open a display", stderr)
 
 
-# file name in bytes, whether it is deleted while the program runs, the box's title as
-# xprop writes it in the C locale (UTF-8 bytes beyond ASCII in octal)
+# name, file name in bytes, whether it is deleted while the program runs, the box's title
 TITLES = (
+    ("mixed case cut at the first dot", b"PuzZLE.Copy.bin", False, "Puzzle"),
     # "HALÉ.bin" with É in Latin-1: one byte that is not UTF-8, shown as U+FFFD.
-    (b"HAL\xc9.bin", False, r"Hal\357\277\275"),
+    ("byte that is not UTF-8", b"HAL\xc9.bin", False, "Hal\ufffd"),
     # Replaced by an upgrade while it runs: the system then calls it "PuzZle (deleted)".
-    (b"PuzZle", True, "Puzzle"),
+    ("replaced while running", b"PuzZle", True, "Puzzle"),
+    # Nothing before the first dot: Qt would name the window after the program instead.
+    ("leading dot", b".halvenor", False, ""),
+    ("dots only", b"...", False, ""),
+    # Qt reads "[*]" as the place of its modified mark, and "[*][*]" as "[*]".
+    ("modified placeholder", b"ab[*]cd", False, "ab[*]cd"),
+    ("doubled placeholder", b"Ab[*][*]cd.x", False, "Ab[*][*]cd"),
 )
 
 
 class TitleFromTheFileName(unittest.TestCase):
-    def test_box_is_titled_by_the_rule(self):
-        for file_name, deleted, title in TITLES:
-            with self.subTest(title):
+    """The box's title, character for character, in both names a window manager reads:
+    WM_NAME (ICCCM) and _NET_WM_NAME (EWMH), which EWMH window managers prefer."""
+
+
+    def names(self, desktop, window):
+        """WM_NAME and _NET_WM_NAME as the bytes the program wrote."""
+        from Xlib import X, display
+        connection = display.Display(desktop.display)
+        try:
+            target = connection.create_resource_object("window", window)
+            found = {}
+            for name in ("WM_NAME", "_NET_WM_NAME"):
+                value = target.get_full_property(connection.intern_atom(name), X.AnyPropertyType)
+                self.assertIsNotNone(value, f"no {name}")
+                found[name] = value.value if isinstance(value.value, bytes) else bytes(value.value)
+            return found
+        finally:
+            connection.close()
+
+    def box_of(self, desktop, process):
+        """The program's visible dialog, found by its process, whatever its title."""
+        def find():
+            out = desktop.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)])
+            return next((int(window) for window in out.split() if "_NET_WM_WINDOW_TYPE_DIALOG"
+                         in desktop.property(window, "_NET_WM_WINDOW_TYPE")), None)
+        return desktop.wait_for(find, "the result box")
+
+    def test_box_is_titled_by_the_rule_in_every_title_property(self):
+        for name, file_name, deleted, title in TITLES:
+            with self.subTest(name):
                 desktop = DesktopSession()
                 self.addCleanup(desktop.stop)
                 copy = os.path.join(tempfile.mkdtemp().encode(), file_name)
                 with open(PROGRAM, "rb") as source, open(copy, "wb") as target:
                     target.write(source.read())
                 os.chmod(copy, 0o755)
-                desktop.start([copy])
+                process = desktop.start([copy])
                 main = desktop.window_named("Halvenor")
                 if deleted:
                     os.unlink(copy)
@@ -103,7 +136,13 @@ class TitleFromTheFileName(unittest.TestCase):
                 # The puzzle has the focus; Tab goes to "Search #1".
                 desktop.key("Tab")
                 desktop.key("Return")
-                box = desktop.window_named(title, exclude=(main,))
+                box = self.box_of(desktop, process)
+                names = self.names(desktop, box)
+                self.assertEqual(names["_NET_WM_NAME"], title.encode())
+                # Beyond ASCII, WM_NAME's encoding follows the locale (C here, where Xlib
+                # converts nothing); in ASCII every encoding spells the title alike.
+                if title.isascii():
+                    self.assertEqual(names["WM_NAME"], title.encode())
                 desktop.key("Escape")
                 desktop.wait_for(lambda: desktop.gone(box), "Esc to close the box")
                 desktop.stop()

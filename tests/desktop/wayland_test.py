@@ -4,18 +4,19 @@ protocol is read from the program's own side (WAYLAND_DEBUG), its state over AT-
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
-from desktop_session import PROBE, DesktopSession
+from desktop_session import PROBE, DesktopSession, copy_executable
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
 # The app id docks match with the launcher: the desktop entry's own name.
-APP_ID = os.path.basename(os.environ["HALVENOR_DESKTOP_ENTRY"]).removesuffix(".desktop")
+APP_ID = os.environ["HALVENOR_APPLICATION_ID"]
 PROTOCOL_LINE = re.compile(r"^\[\s*\d+\.\d+\]")
 
 
@@ -27,13 +28,13 @@ class OnAWaylandSession(unittest.TestCase):
         self.log = tempfile.NamedTemporaryFile("w+", prefix="halvenor-wayland-", suffix=".log")
         self.addCleanup(self.log.close)
 
-    def launch(self, **env):
+    def launch(self, program=PROGRAM, **env):
         """The program with the session's variables and the protocol traced to the log."""
         environment = dict(self.desktop.env, WAYLAND_DEBUG="1", **self.wayland)
         environment.update(env)
         for name in [name for name, value in environment.items() if value is None]:
             del environment[name]
-        process = subprocess.Popen([PROGRAM], env=environment, stdout=subprocess.DEVNULL,
+        process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL,
                                    stderr=self.log)
         self.desktop.processes.append(process)
         return process
@@ -49,14 +50,14 @@ class OnAWaylandSession(unittest.TestCase):
         return [(number, re.findall(rf"-> xdg_toplevel@{number}\.(\w+\(.*\))", text))
                 for number in made]
 
-    def press(self, name):
+    def press(self, name, application=APPLICATION):
         """A screen reader's press action on the control of that name."""
-        out = subprocess.run(["/usr/bin/python3", PROBE, APPLICATION, "--press", name],
+        out = subprocess.run(["/usr/bin/python3", PROBE, application, "--press", name],
                              env=self.desktop.env, capture_output=True, text=True, timeout=60)
         self.assertEqual(out.stdout.strip(), "true", out.stderr)
 
-    def dialogs(self):
-        tree = self.desktop.accessible_tree(APPLICATION)
+    def dialogs(self, application=APPLICATION):
+        tree = self.desktop.accessible_tree(application)
         return [entry for entry in tree["children"] if entry["role"] == "dialog"]
 
     def test_natively_the_box_is_a_modal_child_of_the_main_window(self):
@@ -87,6 +88,30 @@ class OnAWaylandSession(unittest.TestCase):
         desktop.wait_for(lambda: len(self.toplevels()) == 3, "the second box")
         self.assertIn(f"set_parent(xdg_toplevel@{main})", self.toplevels()[2][1])
         self.assertIsNone(process.poll())
+
+    def test_the_box_keeps_the_placeholder_in_its_title_and_name(self):
+        desktop = self.desktop
+        desktop.enable_accessibility()
+        directory = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, directory, ignore_errors=True)
+        # file name, the box's title. (An empty title Qt fills with the program's name on
+        # Wayland, past any reach of the program's; on X11 the program clears it.)
+        for file_name, title in (("ab[*]cd", "ab[*]cd"), ("Ab[*][*]cd.x", "Ab[*][*]cd")):
+            with self.subTest(file_name):
+                self.log = tempfile.NamedTemporaryFile("w+", prefix="halvenor-wayland-",
+                                                       suffix=".log")
+                self.addCleanup(self.log.close)
+                process = self.launch(copy_executable(PROGRAM, directory, file_name),
+                                      QT_QPA_PLATFORM="wayland")
+                desktop.accessible_tree(file_name)
+                self.press("Search #1", file_name)
+                dialogs = desktop.wait_for(
+                    lambda: len(self.toplevels()) == 2 and self.dialogs(file_name),
+                    "the result box")
+                self.assertEqual(dialogs[0]["name"], title)
+                self.assertIn(f'set_title("{title}")', self.toplevels()[1][1])
+                process.terminate()
+                process.wait(timeout=10)
 
     def test_by_default_it_runs_on_the_x_display(self):
         self.launch(QT_QPA_PLATFORM=None)

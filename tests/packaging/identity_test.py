@@ -19,8 +19,7 @@ PROGRAM = os.environ["HALVENOR_PROGRAM"]
 DESKTOP_ENTRY = os.environ["HALVENOR_DESKTOP_ENTRY"]
 ICON_SIZES = [int(size) for size in os.environ["HALVENOR_ICON_SIZES"].split()]
 SCREENSHOTS = os.environ["HALVENOR_SCREENSHOTS"]
-
-APPLICATION_ID = os.path.basename(DESKTOP_ENTRY).removesuffix(".desktop")
+APPLICATION_ID = os.environ["HALVENOR_APPLICATION_ID"]
 
 
 def desktop_entry():

@@ -3,7 +3,7 @@
 # file list, the desktop entry, the AppStream listing and its agreement with the entry,
 # the icons at their sizes and the manual page. Writes the icons beside other programs'
 # icons into SCREENSHOT_DIR/icons.png to be looked at.
-# Usage: install_test.sh BUILD_DIR SCREENSHOT_DIR
+# Usage: HALVENOR_APPLICATION_ID=... HALVENOR_ICON_SIZES="16 ..." install_test.sh BUILD_DIR SCREENSHOT_DIR
 set -euo pipefail
 build=$1
 screenshots=$2
@@ -12,8 +12,8 @@ trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-sizes=(16 22 24 32 48 64 128 256)
-id=org.example.halvenor
+read -r -a sizes <<<"$HALVENOR_ICON_SIZES"
+id=$HALVENOR_APPLICATION_ID
 expected_files=$(
     printf '%s\n' bin/halvenor share/applications/$id.desktop share/man/man1/halvenor.1 \
         share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg

@@ -3,7 +3,7 @@
 # does (with the tests that need no desktop), once from another path on another day
 # without tests. Checks that both give byte-identical packages, what the package holds
 # and depends on, that the packaged program starts, and lintian's verdict.
-# Usage: package_test.sh SOURCE_DIR
+# Usage: HALVENOR_APPLICATION_ID=... HALVENOR_ICON_SIZES="16 ..." package_test.sh SOURCE_DIR
 set -euo pipefail
 source=$1
 work=$(mktemp -d)
@@ -63,13 +63,13 @@ for deb in $debs; do
 done
 
 deb=$first_output/halvenor_${version}_$arch.deb
-id=org.example.halvenor
+id=$HALVENOR_APPLICATION_ID
 expected_files=$(
     printf '%s\n' usr/bin/halvenor usr/share/applications/$id.desktop \
         usr/share/doc/halvenor/changelog.gz usr/share/doc/halvenor/copyright \
         usr/share/man/man1/halvenor.1.gz usr/share/metainfo/$id.metainfo.xml \
         usr/share/icons/hicolor/scalable/apps/$id.svg
-    for size in 16 22 24 32 48 64 128 256; do
+    for size in $HALVENOR_ICON_SIZES; do
         echo "usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
     done | sort
 )
