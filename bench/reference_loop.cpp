@@ -6,14 +6,17 @@
 #include <thread>
 #include <vector>
 
-std::int64_t ReferenceLoop(const std::array<std::int64_t, 11>& divisors, std::int64_t limit)
+std::int64_t ReferenceLoop(std::int64_t limit)
 {
     std::int64_t candidate = 13;
+    // As in the search: the loop must not be worked out at compile time, nor moved before
+    // the first reading of the counter.
+    __asm__ __volatile__("" : "+r"(candidate) : : "memory");
     bool found = false;
     do {
         candidate += 26;
         found = true;
-        for (const std::int64_t divisor : divisors) {
+        for (std::int64_t divisor = 2; divisor <= 12; ++divisor) {
             if (candidate % divisor != 1) {
                 found = false;
                 break;
@@ -25,13 +28,9 @@ std::int64_t ReferenceLoop(const std::array<std::int64_t, 11>& divisors, std::in
 
 std::int64_t TimedReferenceLoopNanoseconds()
 {
-    std::array<std::int64_t, 11> divisors{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    std::int64_t limit = 100000;
     const std::int64_t start = QueryPerformanceCounter();
-    // The compiler must not see the divisors or the bound: they are what makes it plain.
-    __asm__ __volatile__("" : "+r"(limit) : "r"(divisors.data()) : "memory");
-    std::int64_t candidate = ReferenceLoop(divisors, limit);
-    __asm__ __volatile__("" : "+r"(candidate));
+    std::int64_t candidate = ReferenceLoop(100000);
+    __asm__ __volatile__("" : "+r"(candidate) : : "memory");
     const std::int64_t stop = QueryPerformanceCounter();
     return (stop - start) * 1'000'000'000 / QueryPerformanceFrequency();
 }

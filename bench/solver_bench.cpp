@@ -3,6 +3,7 @@
 #include "common_divisor.h"
 #include "common_multiple_search.h"
 #include "format.h"
+#include "odd_multiple_run.h"
 #include "odd_multiple_search.h"
 #include "performance_counter.h"
 #include "reference_loop.h"
@@ -86,17 +87,15 @@ void OddMultipleLoop(benchmark::State& state)
 }
 BENCHMARK(OddMultipleLoop);
 
-void OddMultipleLoopWithRunTimeDivisors(benchmark::State& state)
+void PlainLoop(benchmark::State& state)
 {
-    std::array<std::int64_t, 11> divisors{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     std::int64_t limit = SearchLimit;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(divisors);
         benchmark::DoNotOptimize(limit);
-        benchmark::DoNotOptimize(ReferenceLoop(divisors, limit));
+        benchmark::DoNotOptimize(ReferenceLoop(limit));
     }
 }
-BENCHMARK(OddMultipleLoopWithRunTimeDivisors);
+BENCHMARK(PlainLoop);
 
 void OddMultipleSearchEndToEnd(benchmark::State& state)
 {

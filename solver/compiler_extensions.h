@@ -1,8 +1,8 @@
 // The solver's only code beyond standard C++20: GNU extensions that g++ and clang++ share.
 #pragma once
 
-// Forces a function into its caller even where the optimiser would not: the searches are
-// unrolled from small templates, and a call between two tests costs more than the tests.
+// Forces a function into its caller even where the optimiser would not: Search #1's tests
+// are small templates, and a call between two of them costs more than the tests.
 #define HALVENOR_ALWAYS_INLINE [[gnu::always_inline]] inline
 
 // The value, with the outcome the optimiser should lay out as the straight path.
