@@ -72,7 +72,13 @@ QRect TScreenCentring::ScreenArea()
     if (screen == nullptr) {
         return {0, 0, 800, 600};
     }
-    return TWindowManagerHints::WorkArea(screen).value_or(screen->availableGeometry());
+    if (!TWindowManagerHints::OnX11()) {
+        return screen->availableGeometry();
+    }
+    // Without a window manager, Qt's available geometry is cut to the work area the last
+    // one left behind.
+    return TWindowManagerHints::WorkArea(screen).value_or(
+        TWindowManagerHints::ScreenGeometry(screen));
 }
 
 QPoint TScreenCentring::FramePosition(QSize frame, const QRect& area)
