@@ -72,8 +72,9 @@ class DesktopSession:
         # GNOME's and KDE's window managers want a session bus; so does the accessibility bridge.
         if session_bus or command is not None:
             self.start_session_bus()
+        self.window_manager_process = None
         if command is not None:
-            self.start_window_manager(command)
+            self.window_manager_process = self.start_window_manager(command)
 
     def start_window_manager(self, command):
         """Starts it and waits until it manages the screen; one that cannot start fails."""
