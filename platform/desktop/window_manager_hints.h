@@ -1,6 +1,7 @@
 // TWindowManagerHints: what the window manager says about the desktop and a window's
 // frame on X11 (EWMH): _NET_FRAME_EXTENTS, asked for ahead of mapping with
-// _NET_REQUEST_FRAME_EXTENTS, and _NET_WORKAREA.
+// _NET_REQUEST_FRAME_EXTENTS, and _NET_WORKAREA, while _NET_SUPPORTING_WM_CHECK says the
+// window manager that wrote it still runs.
 #pragma once
 
 #include <QMargins>
