@@ -241,7 +241,10 @@ class OnAScreenSmallerThanTheWindow(unittest.TestCase):
     def test_title_bar_stays_on_the_screen(self):
         # As on a busy machine, the window manager can be slow to answer the program's
         # request for its frame: here it is stopped while the program starts.
-        for name, pause in (("at once", 0), ("window manager slow to answer", 0.5)):
+        rows = [("at once", 0)]
+        if WINDOW_MANAGERS[WINDOW_MANAGER] is not None:
+            rows.append(("window manager slow to answer", 0.5))
+        for name, pause in rows:
             with self.subTest(name):
                 self.check_tall_window(pause)
 
@@ -249,14 +252,13 @@ class OnAScreenSmallerThanTheWindow(unittest.TestCase):
         desktop = DesktopSession(width=1280, height=800, window_manager=WINDOW_MANAGER,
                                  extra_env={"QT_SCALE_FACTOR": "2"})
         self.addCleanup(desktop.stop)
-        window_manager = desktop.window_manager_process
-        if pause and window_manager is not None:
-            window_manager.send_signal(signal.SIGSTOP)
+        if pause:
+            desktop.window_manager_process.send_signal(signal.SIGSTOP)
         process = desktop.start([PROGRAM])
         self.addCleanup(process.terminate)
-        if pause and window_manager is not None:
+        if pause:
             time.sleep(pause)
-            window_manager.send_signal(signal.SIGCONT)
+            desktop.window_manager_process.send_signal(signal.SIGCONT)
         main = desktop.window_named("Halvenor")
         desktop.wait_until_managed(main)
 
