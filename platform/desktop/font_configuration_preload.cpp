@@ -2,9 +2,17 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
+
 TFontConfigurationPreload::TFontConfigurationPreload()
-    : loader([] { FcInit(); })
 {
+    try {
+        loader = std::thread([] { FcInit(); });
+        onItsOwnThread = true;
+    } catch (const std::system_error&) {
+        // No thread to spare (a process limit): loaded here, as Qt would have loaded it.
+        FcInit();
+    }
 }
 
 TFontConfigurationPreload::~TFontConfigurationPreload()

@@ -1,6 +1,7 @@
 // TFontConfigurationPreload: loads the font configuration on a thread of its own while Qt
 // connects to the display, so that the first text the window lays out does not wait for
-// it on the critical path to the first frame.
+// it on the critical path to the first frame. Where no thread can be made (a process
+// limit), loads it at once instead.
 #pragma once
 
 #include <thread>
@@ -17,6 +18,11 @@ public:
     // second thread asking meanwhile would load the whole configuration again.
     void Wait();
 
+    // Whether the configuration was loaded on a thread of its own; false says the process
+    // could not make one.
+    bool OnItsOwnThread() const { return onItsOwnThread; }
+
 private:
     std::thread loader;
+    bool onItsOwnThread = false;
 };

@@ -15,9 +15,13 @@
 
 namespace {
 
-// Window managers that answer the request do so within tens of milliseconds; one that
-// has not answered by then is left to publish late, and the window follows.
-constexpr std::chrono::milliseconds AnswerWait{120};
+// A window manager reads the request before the window's map request, which comes after
+// it, so waiting for the answer keeps nothing off the screen: a window manager that is
+// slow to answer is as slow to map. It takes tens of milliseconds, far longer on a busy
+// machine, where a window placed without its frame goes to fight the window manager's
+// own placement (icewm keeps a tall one's title bar above the screen). One that has not
+// answered in this time is left to publish late, and the window follows.
+constexpr std::chrono::milliseconds AnswerWait{2000};
 // Window managers that publish only after mapping do so within a second or two.
 constexpr std::chrono::milliseconds FollowTime{5000};
 
@@ -72,7 +76,13 @@ QRect TScreenCentring::ScreenArea()
     if (screen == nullptr) {
         return {0, 0, 800, 600};
     }
-    return TWindowManagerHints::WorkArea(screen).value_or(screen->availableGeometry());
+    if (!TWindowManagerHints::OnX11()) {
+        return screen->availableGeometry();
+    }
+    // Without a window manager, Qt's available geometry is cut to the work area the last
+    // one left behind.
+    return TWindowManagerHints::WorkArea(screen).value_or(
+        TWindowManagerHints::ScreenGeometry(screen));
 }
 
 QPoint TScreenCentring::FramePosition(QSize frame, const QRect& area)

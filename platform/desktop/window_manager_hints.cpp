@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// Last: Xlib's macros (None, Status, ...) would otherwise reach the headers above.
+#include <X11/Xlib.h>
+
 namespace {
 
 template <typename TReply>
@@ -41,16 +44,17 @@ struct TAtoms {
     xcb_atom_t Supported = XCB_ATOM_NONE;
     xcb_atom_t WorkArea = XCB_ATOM_NONE;
     xcb_atom_t CurrentDesktop = XCB_ATOM_NONE;
+    xcb_atom_t SupportingWindowManagerCheck = XCB_ATOM_NONE;
 };
 
 // Interned once per process, in one round trip.
 const TAtoms& Atoms(xcb_connection_t* connection)
 {
     static const TAtoms atoms = [connection] {
-        constexpr std::size_t Count = 5;
-        const std::array<const char*, Count> names{"_NET_FRAME_EXTENTS",
-                                                   "_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED",
-                                                   "_NET_WORKAREA", "_NET_CURRENT_DESKTOP"};
+        constexpr std::size_t Count = 6;
+        const std::array<const char*, Count> names{
+            "_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED",
+            "_NET_WORKAREA",      "_NET_CURRENT_DESKTOP",       "_NET_SUPPORTING_WM_CHECK"};
         std::array<xcb_intern_atom_cookie_t, Count> cookies{};
         for (std::size_t i = 0; i < names.size(); ++i) {
             cookies[i] = xcb_intern_atom(
@@ -61,7 +65,7 @@ const TAtoms& Atoms(xcb_connection_t* connection)
             const auto reply = Owned(xcb_intern_atom_reply(connection, cookies[i], nullptr));
             values[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         }
-        return TAtoms{values[0], values[1], values[2], values[3], values[4]};
+        return TAtoms{values[0], values[1], values[2], values[3], values[4], values[5]};
     }();
     return atoms;
 }
@@ -127,9 +131,58 @@ bool IsOwned(xcb_connection_t* connection, xcb_atom_t selection)
     return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
 }
 
-xcb_window_t FirstRoot(xcb_connection_t* connection)
+// The root of the X screen Qt opens its windows on, the display's default screen: on a
+// display of several X screens, DISPLAY=:0.1 puts them on the second one.
+xcb_window_t DefaultRoot(xcb_connection_t* connection)
 {
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    int number = 0;
+    if (x11 != nullptr && x11->display() != nullptr) {
+        number = XDefaultScreen(x11->display());
+    } else {
+        xcb_parse_display(nullptr, nullptr, nullptr, &number);
+    }
+    auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (; roots.rem > 0 && number > 0; --number) {
+        xcb_screen_next(&roots);
+    }
+    return roots.rem > 0 ? roots.data->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// Qt's screens of the default X screen are one virtual desktop, the primary screen's;
+// which root a screen of another X screen has, Qt does not say.
+xcb_window_t ScreenRoot(xcb_connection_t* connection, const QScreen* screen)
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary != nullptr && primary->virtualSiblings().contains(screen)
+               ? DefaultRoot(connection)
+               : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// A window that has gone answers with an error, which is an answer here: asked for with
+// an error pointer, it does not reach Qt's event queue as a fault.
+std::optional<xcb_window_t> WindowProperty(xcb_connection_t* connection, xcb_window_t window,
+                                           xcb_atom_t name)
+{
+    xcb_generic_error_t* error = nullptr;
+    const auto reply = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, name, XCB_ATOM_WINDOW, 0, 1), &error));
+    std::free(error);
+    if (reply == nullptr || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) != 4) {
+        return std::nullopt;
+    }
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+// EWMH: a window manager that runs names a window of its own on the root, and that
+// window names itself; one that has gone leaves its work area and the name behind, but
+// not the window.
+bool WindowManagerRuns(xcb_connection_t* connection, xcb_window_t root)
+{
+    const xcb_atom_t check = Atoms(connection).SupportingWindowManagerCheck;
+    const std::optional<xcb_window_t> named = WindowProperty(connection, root, check);
+    return named.has_value() && WindowProperty(connection, *named, check) == named;
 }
 
 } // namespace
@@ -198,13 +251,37 @@ bool TWindowManagerHints::IsFrameExtentsChange(const void* event, const QWindow*
            property->atom == Atoms(connection).FrameExtents;
 }
 
+QRect TWindowManagerHints::ScreenGeometry(const QScreen* screen)
+{
+    const QRect geometry = screen->geometry();
+    xcb_connection_t* connection = Connection();
+    if (!geometry.isEmpty() || connection == nullptr) {
+        return geometry;
+    }
+    const xcb_window_t root = ScreenRoot(connection, screen);
+    if (root == XCB_WINDOW_NONE) {
+        return geometry;
+    }
+    const auto rootGeometry =
+        Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, root), nullptr));
+    if (rootGeometry == nullptr) {
+        return geometry;
+    }
+    const qreal ratio = screen->devicePixelRatio();
+    return QRect(0, 0, static_cast<int>(rootGeometry->width / ratio),
+                 static_cast<int>(rootGeometry->height / ratio));
+}
+
 std::optional<QRect> TWindowManagerHints::WorkArea(const QScreen* screen)
 {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr || screen == nullptr) {
         return std::nullopt;
     }
-    const xcb_window_t root = FirstRoot(connection);
+    const xcb_window_t root = ScreenRoot(connection, screen);
+    if (root == XCB_WINDOW_NONE || !WindowManagerRuns(connection, root)) {
+        return std::nullopt;
+    }
     const TAtoms& atoms = Atoms(connection);
     const TCardinals current = CardinalProperty(connection, root, atoms.CurrentDesktop, 1);
     const TCardinals areas = CardinalProperty(connection, root, atoms.WorkArea, 4 * 64);
@@ -215,7 +292,7 @@ std::optional<QRect> TWindowManagerHints::WorkArea(const QScreen* screen)
     const std::uint32_t* area = &areas[4 * desktop];
     // Device pixels; a screen's logical geometry keeps its device origin and scales from it.
     const qreal ratio = screen->devicePixelRatio();
-    const QRect logicalScreen = screen->geometry();
+    const QRect logicalScreen = ScreenGeometry(screen);
     const QRect deviceScreen(logicalScreen.topLeft(), logicalScreen.size() * ratio);
     const QRect inScreen = QRect(static_cast<int>(area[0]), static_cast<int>(area[1]),
                                  static_cast<int>(area[2]), static_cast<int>(area[3]))

@@ -1,6 +1,7 @@
 // TWindowManagerHints: what the window manager says about the desktop and a window's
 // frame on X11 (EWMH): _NET_FRAME_EXTENTS, asked for ahead of mapping with
-// _NET_REQUEST_FRAME_EXTENTS, and _NET_WORKAREA.
+// _NET_REQUEST_FRAME_EXTENTS, and _NET_WORKAREA, while _NET_SUPPORTING_WM_CHECK says the
+// window manager that wrote it still runs.
 #pragma once
 
 #include <QMargins>
@@ -30,8 +31,13 @@ public:
     // Whether an event from the display says the window's frame was (re)published.
     static bool IsFrameExtentsChange(const void* event, const QWindow* window);
 
-    // The current desktop less its panels, on this screen, in logical pixels; none where
-    // the window manager publishes no work area. Qt drops the work area as soon as there
-    // are two monitors, where the panels still are.
+    // The current desktop less its panels, on this screen, in logical pixels, read from
+    // the screen's own root window; none where no window manager runs, or it publishes no
+    // work area. Qt drops the work area as soon as there are two monitors, where the panels
+    // still are, and keeps the one a window manager that has gone left behind.
     static std::optional<QRect> WorkArea(const QScreen* screen);
+
+    // The screen's geometry in logical pixels; where Qt has none to give (no monitor is
+    // active), the whole of its root window.
+    static QRect ScreenGeometry(const QScreen* screen);
 };

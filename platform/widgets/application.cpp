@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -38,6 +39,25 @@ std::string RequestedPlatform(int argc, char** argv)
                               : "the platform \"" + variable.toStdString() + '"';
 }
 
+bool AThreadCanStart()
+{
+    try {
+        std::thread([] {}).join();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+// Qt's X11 platform reads the display on a thread of its own; without one it would wait
+// for ever for a display it never reads. Asked again after Qt started, so that a limit
+// reached only for a moment does not count.
+bool PlatformLacksItsThread(const TFontConfigurationPreload& fontConfiguration)
+{
+    return !fontConfiguration.OnItsOwnThread() &&
+           QGuiApplication::platformName() == QLatin1String("xcb") && !AThreadCanStart();
+}
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
@@ -54,7 +74,7 @@ TApplication::TApplication(int& argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral(HALVENOR_APPLICATION_ID));
     // A platform may start without a screen (linuxfb without a framebuffer); it could not
     // show a window.
-    if (QGuiApplication::screens().isEmpty()) {
+    if (QGuiApplication::screens().isEmpty() || PlatformLacksItsThread(fontConfiguration)) {
         TStartupMessages::Fail();
     }
 }

@@ -29,7 +29,9 @@ WINDOW_MANAGERS = {
 
 class DesktopSession:
     def __init__(self, width=1024, height=768, extra_env=None, session_bus=False,
-                 window_manager="openbox", monitors=None):
+                 window_manager="openbox", monitors=None, screens_before=()):
+        # screens_before: (width, height) of X screens numbered ahead of the desktop's own,
+        # which is then the last; DISPLAY names it, as :0.1 names the second.
         self.width, self.height = width, height
         self.window_manager = window_manager
         self.processes = []
@@ -37,9 +39,11 @@ class DesktopSession:
         self.home = tempfile.mkdtemp(prefix="halvenor-desktop-")
         read_end, write_end = os.pipe()
         # -displayfd: Xvfb chooses a free display and writes its number when ready.
+        sizes = list(screens_before) + [(width, height)]
+        screens = [argument for number, (w, h) in enumerate(sizes)
+                   for argument in ("-screen", str(number), f"{w}x{h}x24")]
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_end)] + screens + ["-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.processes.append(xvfb)
@@ -48,7 +52,7 @@ class DesktopSession:
         if not number:
             self.stop()
             raise RuntimeError("Xvfb did not start")
-        self.display = f":{number}"
+        self.display = f":{number}" + (f".{len(sizes) - 1}" if screens_before else "")
         runtime = os.path.join(self.home, "runtime")
         os.mkdir(runtime, 0o700)
         self.env = dict(os.environ, DISPLAY=self.display, LC_ALL="C", HOME=self.home,
@@ -68,8 +72,9 @@ class DesktopSession:
         # GNOME's and KDE's window managers want a session bus; so does the accessibility bridge.
         if session_bus or command is not None:
             self.start_session_bus()
+        self.window_manager_process = None
         if command is not None:
-            self.start_window_manager(command)
+            self.window_manager_process = self.start_window_manager(command)
 
     def start_window_manager(self, command):
         """Starts it and waits until it manages the screen; one that cannot start fails."""
@@ -88,6 +93,7 @@ class DesktopSession:
         except BaseException:
             self.stop()
             raise
+        return process
 
     def start_session_bus(self):
         """A D-Bus session of its own, as a desktop session has: without one, Qt's

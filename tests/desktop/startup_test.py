@@ -2,6 +2,7 @@
 are not UTF-8: one line and status 1 for every failure, a title for every name."""
 
 import os
+import pwd
 import subprocess
 import sys
 import tempfile
@@ -73,6 +74,42 @@ class PlatformThatStarts(unittest.TestCase):
         self.assertIn(b"offscreen", stderr)
         self.assertIn(b'libqoffscreen.so" loaded library', stderr)
         self.assertNotIn(b"cannot open a display", stderr)
+
+
+def without_a_spare_thread(command):
+    """The command under a limit of one process for its user, so that no thread can be
+    made. Root is held to no such limit: it runs as nobody, with no supplementary groups."""
+    limited = ["prlimit", "--nproc=1"] + command
+    if os.geteuid() != 0:
+        return limited
+    nobody = pwd.getpwnam("nobody")
+    return ["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}",
+            "--clear-groups"] + limited
+
+
+class WithoutASpareThread(unittest.TestCase):
+    def test_x11_fails_in_one_line_and_offscreen_starts(self):
+        desktop = DesktopSession(window_manager="none")
+        self.addCleanup(desktop.stop)
+        # Qt's X11 platform reads the display on a thread of its own.
+        result = subprocess.run(without_a_spare_thread([PROGRAM]), env=desktop.env,
+                                capture_output=True, timeout=30)
+        stderr = result.stderr.decode("utf-8", "replace")
+        self.assertEqual(result.returncode, 1, stderr)
+        self.assertEqual(len(stderr.splitlines()), 1, stderr)
+        self.assertIn("halvenor: cannot open a display on Qt's default platform: ", stderr)
+        self.assertIn("Resource temporarily unavailable", stderr)
+        # The offscreen platform needs none, and the program starts.
+        process = subprocess.Popen(without_a_spare_thread([PROGRAM]),
+                                   env=dict(desktop.env, QT_QPA_PLATFORM="offscreen"),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            _, stderr = process.communicate(timeout=3)
+            self.fail(f"ended with status {process.returncode}: {stderr.decode()}")
+        except subprocess.TimeoutExpired:
+            process.terminate()
+            _, stderr = process.communicate(timeout=10)
+        self.assertNotIn(b"terminate called", stderr)
 
 
 # name, file name in bytes, whether it is deleted while the program runs, the box's title

@@ -5,6 +5,7 @@ program's accessibility tree. Writes the offsets it measured to HALVENOR_RESULTS
 
 import json
 import os
+import signal
 import sys
 import time
 import unittest
@@ -238,25 +239,62 @@ class OnAScreenSmallerThanTheWindow(unittest.TestCase):
     and keeps its title bar on it, centred across."""
 
     def test_title_bar_stays_on_the_screen(self):
+        # As on a busy machine, the window manager can be slow to answer the program's
+        # request for its frame: here it is stopped while the program starts.
+        rows = [("at once", 0)]
+        if WINDOW_MANAGERS[WINDOW_MANAGER] is not None:
+            rows.append(("window manager slow to answer", 0.5))
+        for name, pause in rows:
+            with self.subTest(name):
+                self.check_tall_window(pause)
+
+    def check_tall_window(self, pause):
         desktop = DesktopSession(width=1280, height=800, window_manager=WINDOW_MANAGER,
                                  extra_env={"QT_SCALE_FACTOR": "2"})
         self.addCleanup(desktop.stop)
+        if pause:
+            desktop.window_manager_process.send_signal(signal.SIGSTOP)
         process = desktop.start([PROGRAM])
         self.addCleanup(process.terminate)
+        if pause:
+            time.sleep(pause)
+            desktop.window_manager_process.send_signal(signal.SIGCONT)
         main = desktop.window_named("Halvenor")
-        time.sleep(1.0)
-        x, y, width, height = desktop.client_geometry(main)
-        left, right, top, bottom = desktop.frame_extents(main)
-        frame = (x - left, y - top, left + width + right, top + height + bottom)
-        area = desktop.work_area()
+        desktop.wait_until_managed(main)
+
+        def frame_and_area():
+            x, y, width, height = desktop.client_geometry(main)
+            left, right, top, bottom = desktop.frame_extents(main)
+            return (x - left, y - top, left + width + right, top + height + bottom), \
+                desktop.work_area()
+
+        def offsets(frame, area):
+            """How far the frame's top is above the area, and how far off centre it is
+            along each side where it fits."""
+            centring = [start - (area_start + max(0, (area_length - length) / 2))
+                        for start, length, area_start, area_length in
+                        ((frame[0], frame[2], area[0], area[2]),
+                         (frame[1], frame[3], area[1], area[3]))]
+            return max(0, area[1] - frame[1]), centring
+
+        def settled():
+            above, centring = offsets(*frame_and_area())
+            return above == 0 and all(abs(offset) <= CENTRING for offset in centring)
+        # The window manager frames the window and may fit it to the work area after it
+        # appears; on a busy machine that takes a while.
+        try:
+            desktop.wait_for(settled, "the tall window to settle", timeout=10)
+        except AssertionError:
+            pass
+        frame, area = frame_and_area()
         record("tall window frame", list(frame))
         # Some window managers shrink a window to the work area; either way its top is on
         # the screen, and along each side it is centred where it fits.
-        self.assertGreaterEqual(frame[1], area[1])
-        for start, length, area_start, area_length in ((frame[0], frame[2], area[0], area[2]),
-                                                       (frame[1], frame[3], area[1], area[3])):
-            expected = area_start + max(0, (area_length - length) / 2)
-            self.assertLessEqual(abs(start - expected), CENTRING, (frame, area))
+        above, centring = offsets(frame, area)
+        self.assertEqual(above, 0, (frame, area))
+        for offset in centring:
+            self.assertLessEqual(abs(offset), CENTRING, (frame, area))
+        desktop.stop()
 
 
 if __name__ == "__main__":
