@@ -51,7 +51,6 @@ TScreenCentring* TScreenCentring::Of(QWidget* window)
 
 void TScreenCentring::Prepare(QWidget* window)
 {
-    window->winId();
     TScreenCentring* centring = Of(window);
     centring->frameRequested = TWindowManagerHints::RequestFrameExtents(window->windowHandle());
     centring->sinceRequest.start();
@@ -59,8 +58,10 @@ void TScreenCentring::Prepare(QWidget* window)
 
 void TScreenCentring::Centre(QWidget* window)
 {
-    window->winId();
     TScreenCentring* centring = Of(window);
+    if (!centring->sinceRequest.isValid()) {
+        Prepare(window);
+    }
     centring->AwaitRequestedFrame();
     centring->Place();
     centring->Follow();

@@ -21,11 +21,14 @@ class TScreenCentring : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
-    // Creates the native window and asks the window manager for its frame, so that the
-    // answer is in by the time the window is shown. Call once its kind and flags are set.
+    // Asks the window manager for the window's frame, so that the answer is in by the time
+    // the window is shown. Call once its native window has been made (QWidget::create(),
+    // after its kind, flags and size are set; not winId(), which marks the window native,
+    // and Qt then makes every child of its parent widget native too).
     static void Prepare(QWidget* window);
 
-    // Call just before the window is shown, whatever position it had.
+    // Call just before the window is shown, whatever position it had; prepares it first
+    // where that was not done.
     static void Centre(QWidget* window);
 
     // The part of the screen windows are placed in: the primary screen less its panels.

@@ -4,11 +4,13 @@ table below, on a display number Xvfb picks itself, and helpers to drive and rea
 import json
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_probe.py")
@@ -74,6 +76,7 @@ class DesktopSession:
     def start_window_manager(self, command):
         """Starts it and waits until it manages the screen; one that cannot start fails."""
         process = self.start(command)
+        self.window_manager_process = process
 
         def managing():
             if process.poll() is not None:
@@ -345,6 +348,90 @@ class DesktopSession:
 
     def gone(self, window):
         return window not in self.visible_windows()
+
+    def child_windows(self, window):
+        """The X windows inside this one; a Qt window draws its controls itself and has none."""
+        from Xlib import display
+        connection = display.Display(self.display)
+        try:
+            tree = connection.create_resource_object("window", window).query_tree()
+            return [child.id for child in tree.children]
+        finally:
+            connection.close()
+
+    def watch_windows(self):
+        """A WindowWatch over every top-level window made from now on."""
+        return WindowWatch(self.display)
+
+
+class WindowWatch:
+    """Every top-level window made while it runs: the size it was made at and, each time it
+    or anything around it changes, whether it is viewable and where it is on the screen."""
+
+    def __init__(self, display_name):
+        from Xlib import X, display
+        self.connection = display.Display(display_name)
+        self.root = self.connection.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.connection.sync()
+        self.made = {}  # window id: (width, height) when it was made
+        self.seen = {}  # window id: [(seconds, viewable, (x, y, width, height))]
+        self.lock = threading.Lock()
+        self.stopping = False
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def run(self):
+        from Xlib import X, error
+        fileno = self.connection.fileno()
+        while not self.stopping:
+            if not self.connection.pending_events():
+                select.select([fileno], [], [], 0.05)
+                if not self.connection.pending_events():
+                    continue
+            event = self.connection.next_event()
+            if event.type == X.CreateNotify and event.parent == self.root:
+                with self.lock:
+                    self.made[event.window.id] = (event.width, event.height)
+                # A window gone by the time the request arrives is no error of the watch.
+                event.window.change_attributes(event_mask=X.StructureNotifyMask,
+                                               onerror=error.CatchError())
+            self.sample(time.monotonic())
+
+    def sample(self, now):
+        from Xlib import X, error
+        for window in list(self.made):
+            try:
+                target = self.connection.create_resource_object("window", window)
+                viewable = target.get_attributes().map_state == X.IsViewable
+                geometry = target.get_geometry()
+                origin = self.root.translate_coords(target, 0, 0)
+                place = (origin.x, origin.y, geometry.width, geometry.height)
+            except error.XError:
+                continue
+            with self.lock:
+                samples = self.seen.setdefault(window, [])
+                if not samples or samples[-1][1:] != (viewable, place):
+                    samples.append((now, viewable, place))
+
+    def made_size(self, window):
+        with self.lock:
+            return self.made.get(window)
+
+    def shown_places(self, window, seconds):
+        """Where the window was while viewable, from the first time it was, for so long."""
+        with self.lock:
+            samples = list(self.seen.get(window, []))
+        shown = [(when, place) for when, viewable, place in samples if viewable]
+        if not shown:
+            return []
+        first = shown[0][0]
+        return [place for when, place in shown if when - first <= seconds]
+
+    def stop(self):
+        self.stopping = True
+        self.thread.join(timeout=5)
+        self.connection.close()
 
 
 def walk(entry):

@@ -5,6 +5,7 @@ program's accessibility tree. Writes the offsets it measured to HALVENOR_RESULTS
 
 import json
 import os
+import signal
 import sys
 import time
 import unittest
@@ -15,6 +16,10 @@ PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
 WINDOW_MANAGER = os.environ["HALVENOR_WINDOW_MANAGER"]
 RESULTS = os.environ.get("HALVENOR_RESULTS")
+# The screen's density as Qt is told it, and what that makes of the designed 282x415.
+SCALE = float(os.environ.get("HALVENOR_SCALE", "1"))
+SCALE_ENV = {"QT_SCALE_FACTOR": os.environ["HALVENOR_SCALE"]} if SCALE != 1 else {}
+CLIENT_SIZE = (round(282 * SCALE), round(415 * SCALE))
 SCREENSHOTS = os.environ.get("HALVENOR_SCREENSHOTS")
 
 # What each window manager that takes the box's Motif hints at their word leaves out of
@@ -54,7 +59,8 @@ class UnderTheWindowManager(unittest.TestCase):
         if SCREENSHOTS:
             os.makedirs(SCREENSHOTS, exist_ok=True)
         cls.desktop = DesktopSession(width=2304, height=1024, monitors=MONITORS,
-                                     window_manager=WINDOW_MANAGER, session_bus=True)
+                                     window_manager=WINDOW_MANAGER, session_bus=True,
+                                     extra_env=SCALE_ENV)
         try:
             cls.desktop.add_panel(PANEL_HEIGHT)
             cls.desktop.enable_accessibility()
@@ -71,6 +77,8 @@ class UnderTheWindowManager(unittest.TestCase):
 
     def setUp(self):
         desktop = self.desktop
+        self.watch = desktop.watch_windows()
+        self.addCleanup(self.watch.stop)
         self.process = desktop.start([PROGRAM])
         self.addCleanup(self.end_program)
         self.main = desktop.window_named("Halvenor")
@@ -118,7 +126,7 @@ class UnderTheWindowManager(unittest.TestCase):
 
     def test_window_is_centred_on_the_primary_monitors_work_area(self):
         self.assert_centred(self.main, "main window")
-        self.assertEqual(self.desktop.client_geometry(self.main)[2:], (282, 415))
+        self.assertEqual(self.desktop.client_geometry(self.main)[2:], CLIENT_SIZE)
         record("work area", list(self.desktop.work_area()))
         if SCREENSHOTS:
             self.desktop.screenshot(
@@ -162,8 +170,14 @@ class UnderTheWindowManager(unittest.TestCase):
                             ("Search #1", lambda box: self.desktop.key("KP_Enter")),
                             ("Search #2", self.desktop.close_until_gone)):
             box = self.open_box(name)
+            self.assertEqual(self.watch.made_size(box), self.desktop.client_geometry(box)[2:],
+                             "the box made at another size than it shows")
             close(box)
             self.assert_closes(box, f"closing the box of {name}")
+        # The controls are drawn by the window itself, before and after boxes, as in any
+        # Qt window: native ones would each be an X window of their own.
+        self.assertEqual(self.desktop.child_windows(self.main), [])
+        self.assertEqual(self.watch.made_size(self.main), self.desktop.client_geometry(self.main)[2:])
         self.close_main_window()
 
     def test_held_enter_opens_one_box_that_stays_until_a_fresh_press(self):
@@ -231,6 +245,44 @@ class UnderTheWindowManager(unittest.TestCase):
         upper, lower = after["Authorship"]["extents"], after["Web address"]["extents"]
         self.assertEqual(lower[0:3], [x, y + height - lower[3], width])
         self.assertEqual(upper[0:3], [x, lower[1] - upper[3], width])
+
+
+class WhileTheWindowManagerIsPaused(unittest.TestCase):
+    """Started while the window manager is stopped for a second, as a busy one is: every
+    request the program made meanwhile waits for it, and the window still opens at its size,
+    centred."""
+
+    STARTS = 3
+
+    def test_window_opens_at_its_size_and_centred(self):
+        if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
+            self.skipTest("no window manager to pause")
+        desktop = DesktopSession(width=1920, height=1080, window_manager=WINDOW_MANAGER,
+                                 extra_env=SCALE_ENV)
+        self.addCleanup(desktop.stop)
+        for start in range(self.STARTS):
+            with self.subTest(start=start):
+                watch = desktop.watch_windows()
+                self.addCleanup(watch.stop)
+                desktop.window_manager_process.send_signal(signal.SIGSTOP)
+                try:
+                    process = desktop.start([PROGRAM])
+                    time.sleep(1.0)
+                finally:
+                    desktop.window_manager_process.send_signal(signal.SIGCONT)
+                main = desktop.window_named("Halvenor")
+                time.sleep(1.0)
+                x, y, width, height = desktop.client_geometry(main)
+                self.assertEqual((width, height), CLIENT_SIZE)
+                self.assertEqual(watch.made_size(main), CLIENT_SIZE)
+                cx, cy = desktop.frame_centre(main)
+                ax, ay, aw, ah = desktop.work_area()
+                record(f"paused start {start}", [cx - (ax + aw / 2), cy - (ay + ah / 2)])
+                self.assertLessEqual(abs(cx - (ax + aw / 2)), CENTRING)
+                self.assertLessEqual(abs(cy - (ay + ah / 2)), CENTRING)
+                process.terminate()
+                process.wait(timeout=10)
+                desktop.wait_for(lambda: desktop.gone(main), "the window to go")
 
 
 class OnAScreenSmallerThanTheWindow(unittest.TestCase):
