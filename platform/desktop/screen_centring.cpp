@@ -51,6 +51,13 @@ TScreenCentring* TScreenCentring::Of(QWidget* window)
 
 void TScreenCentring::Prepare(QWidget* window)
 {
+    // Scaled, Qt writes its unset base size, -1 by -1, as -1 times the scale into
+    // WM_NORMAL_HINTS beside a resize increment; a window manager that sizes the window
+    // from these (fluxbox) makes it 65534 pixels wide and high. No base size is 0 by 0;
+    // the widget's own base size already is, so it would not pass that on.
+    if (QWindow* handle = window->windowHandle()) {
+        handle->setBaseSize(QSize(0, 0));
+    }
     TScreenCentring* centring = Of(window);
     centring->frameRequested = TWindowManagerHints::RequestFrameExtents(window->windowHandle());
     centring->sinceRequest.start();

@@ -20,6 +20,7 @@ RESULTS = os.environ.get("HALVENOR_RESULTS")
 SCALE = float(os.environ.get("HALVENOR_SCALE", "1"))
 SCALE_ENV = {"QT_SCALE_FACTOR": os.environ["HALVENOR_SCALE"]} if SCALE != 1 else {}
 CLIENT_SIZE = (round(282 * SCALE), round(415 * SCALE))
+ROW = WINDOW_MANAGER if SCALE == 1 else f"{WINDOW_MANAGER}.scale_{SCALE:g}"
 SCREENSHOTS = os.environ.get("HALVENOR_SCREENSHOTS")
 
 # What each window manager that takes the box's Motif hints at their word leaves out of
@@ -40,7 +41,21 @@ CENTRING = 2  # pixels
 # Motif hints: flags, functions, decorations; the function bits for minimise and maximise.
 MOTIF_FUNCTIONS, MOTIF_ALL, MOTIF_MINIMIZE, MOTIF_MAXIMIZE = 1, 1, 8, 16
 
-measured = {"window_manager": WINDOW_MANAGER}
+measured = {"window_manager": WINDOW_MANAGER, "scale": SCALE}
+
+
+def on_screen(extents):
+    """AT-SPI extents where the X server has them: Qt 6.4 gives them in its logical pixels,
+    which on a scaled screen keep the screen's device origin and scale from it."""
+    _, mx, my, _, _, _ = next(monitor for monitor in MONITORS if monitor[5])
+    x, y, width, height = extents
+    return [round(mx + (x - mx) * SCALE), round(my + (y - my) * SCALE), round(width * SCALE),
+            round(height * SCALE)]
+
+
+def device_controls(desktop):
+    return {name: dict(entry, extents=on_screen(entry["extents"])) if "extents" in entry else entry
+            for name, entry in desktop.controls(APPLICATION).items()}
 
 
 def record(key, value):
@@ -85,7 +100,7 @@ class UnderTheWindowManager(unittest.TestCase):
         # Long enough for a window manager that frames late to have framed it, and for
         # the program to have followed.
         time.sleep(1.0)
-        self.controls = desktop.controls(APPLICATION)
+        self.controls = device_controls(desktop)
 
     def end_program(self):
         if self.process.poll() is None:
@@ -130,7 +145,7 @@ class UnderTheWindowManager(unittest.TestCase):
         record("work area", list(self.desktop.work_area()))
         if SCREENSHOTS:
             self.desktop.screenshot(
-                self.main, os.path.join(SCREENSHOTS, f"main-window-{WINDOW_MANAGER}.png"))
+                self.main, os.path.join(SCREENSHOTS, f"main-window-{ROW}.png"))
 
     def test_box_is_a_centred_modal_dialog_of_the_main_window(self):
         desktop = self.desktop
@@ -148,7 +163,7 @@ class UnderTheWindowManager(unittest.TestCase):
         for action in WITHHELD_ACTIONS.get(WINDOW_MANAGER, ()):
             self.assertNotIn(action, actions)
         if SCREENSHOTS:
-            desktop.screenshot(box, os.path.join(SCREENSHOTS, f"box-{WINDOW_MANAGER}.png"))
+            desktop.screenshot(box, os.path.join(SCREENSHOTS, f"box-{ROW}.png"))
 
         # The main window takes no clicks while the box is open.
         self.desktop.click_at(self.button("Search #2"))
@@ -160,8 +175,9 @@ class UnderTheWindowManager(unittest.TestCase):
         ok = next(e for e in walk(dialog) if e["role"] == "push button" and e["name"] == "OK")
         # Where the box lays its button out, on the box where the X server has it.
         bx, by = desktop.client_geometry(box)[:2]
-        ox, oy = centre(ok["extents"])
-        self.desktop.click_at((bx + ox - dialog["extents"][0], by + oy - dialog["extents"][1]))
+        ox, oy = centre(on_screen(ok["extents"]))
+        dx, dy = on_screen(dialog["extents"])[:2]
+        self.desktop.click_at((bx + ox - dx, by + oy - dy))
         self.assert_closes(box, "OK")
 
     def test_enter_escape_and_the_close_button_close_the_box(self):
@@ -239,12 +255,15 @@ class UnderTheWindowManager(unittest.TestCase):
                          "the window to take its new size")
         x, y, width, height = desktop.client_geometry(self.main)
         before = self.controls
-        after = desktop.controls(APPLICATION)
+        after = device_controls(desktop)
         for name in ("Search #1", "Search #2", "Puzzle", "Method 1", "Method 2"):
             self.assertEqual(after[name]["extents"], before[name]["extents"], name)
         upper, lower = after["Authorship"]["extents"], after["Web address"]["extents"]
-        self.assertEqual(lower[0:3], [x, y + height - lower[3], width])
-        self.assertEqual(upper[0:3], [x, lower[1] - upper[3], width])
+        # Logical pixels read back at a scale are a device pixel short at most.
+        for got, expected in ((lower[0:3], [x, y + height - lower[3], width]),
+                              (upper[0:3], [x, lower[1] - upper[3], width])):
+            for got_side, expected_side in zip(got, expected):
+                self.assertLessEqual(abs(got_side - expected_side), SCALE - 1, (got, expected))
 
 
 class WhileTheWindowManagerIsPaused(unittest.TestCase):
