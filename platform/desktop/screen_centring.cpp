@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace {
@@ -105,9 +106,31 @@ void TScreenCentring::AwaitRequestedFrame() const
     }
 }
 
+// The frame the window manager last gave a window of each kind. One that publishes a
+// window's frame only once it has mapped it (fluxbox) gives the next window of the kind
+// the same, so the frame that came last is the best guess until it has.
+std::optional<QMargins> TScreenCentring::ExpectedFrame(const QWidget* window)
+{
+    static std::map<Qt::WindowType, QMargins> lastFrames;
+    const Qt::WindowType kind = window->windowType();
+    if (const std::optional<QMargins> frame =
+            TWindowManagerHints::FrameExtents(window->windowHandle())) {
+        lastFrames[kind] = *frame;
+        return frame;
+    }
+    if (const auto same = lastFrames.find(kind); same != lastFrames.end()) {
+        return same->second;
+    }
+    // Another kind's frame differs at most in its bottom edge, by a handle a few pixels high.
+    if (!lastFrames.empty()) {
+        return lastFrames.begin()->second;
+    }
+    return std::nullopt;
+}
+
 void TScreenCentring::Place()
 {
-    placedFrame = TWindowManagerHints::FrameExtents(window->windowHandle()).value_or(QMargins());
+    placedFrame = ExpectedFrame(window).value_or(QMargins());
     const QSize client = window->size();
     const QPoint frameTopLeft = FramePosition(client.grownBy(placedFrame), ScreenArea());
     window->setGeometry(
@@ -118,7 +141,7 @@ void TScreenCentring::Place()
 // only a frame of another size moves the window, and never while it is hidden.
 void TScreenCentring::PlaceAgainIfTheFrameChanged()
 {
-    const std::optional<QMargins> frame = TWindowManagerHints::FrameExtents(window->windowHandle());
+    const std::optional<QMargins> frame = ExpectedFrame(window);
     if (frame.has_value() && *frame != placedFrame && window->isVisible() &&
         !window->isMinimized()) {
         Place();

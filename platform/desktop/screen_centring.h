@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QTimer>
 
+#include <optional>
+
 class QWidget;
 
 // The window manager's frame is known for sure only once it has published it, which
@@ -47,6 +49,7 @@ private:
     explicit TScreenCentring(QWidget* window);
     static TScreenCentring* Of(QWidget* window);
 
+    static std::optional<QMargins> ExpectedFrame(const QWidget* window);
     void AwaitRequestedFrame() const;
     void Place();
     void PlaceAgainIfTheFrameChanged();

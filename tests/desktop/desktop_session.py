@@ -350,25 +350,30 @@ class DesktopSession:
         return window not in self.visible_windows()
 
     def child_windows(self, window):
-        """The X windows inside this one; a Qt window draws its controls itself and has none."""
-        from Xlib import display
+        """The X windows shown inside this one. A Qt window draws its controls itself and
+        shows none; Qt keeps only an unmapped 1x1 window there for _NET_WM_USER_TIME_WINDOW."""
+        from Xlib import X, display
         connection = display.Display(self.display)
         try:
             tree = connection.create_resource_object("window", window).query_tree()
-            return [child.id for child in tree.children]
+            return [child.id for child in tree.children
+                    if child.get_attributes().map_state != X.IsUnmapped]
         finally:
             connection.close()
 
     def watch_windows(self):
         """A WindowWatch over every top-level window made from now on."""
-        return WindowWatch(self.display)
+        return WindowWatch(self.display, framed=WINDOW_MANAGERS[self.window_manager] is not None)
 
 
 class WindowWatch:
     """Every top-level window made while it runs: the size it was made at and, each time it
-    or anything around it changes, whether it is viewable and where it is on the screen."""
+    or anything around it changes, whether it is shown and where it is on the screen. Under a
+    window manager (framed) a window counts as shown once it is viewable in its frame: some
+    map it for a moment before they have framed it, before it has drawn anything."""
 
-    def __init__(self, display_name):
+    def __init__(self, display_name, framed):
+        self.framed = framed
         from Xlib import X, display
         self.connection = display.Display(display_name)
         self.root = self.connection.screen().root
@@ -399,11 +404,22 @@ class WindowWatch:
             self.sample(time.monotonic())
 
     def sample(self, now):
+        # One consistent view of the windows: nobody changes them between the reads.
+        self.connection.grab_server()
+        try:
+            self.sample_all(now)
+        finally:
+            self.connection.ungrab_server()
+            self.connection.flush()
+
+    def sample_all(self, now):
         from Xlib import X, error
         for window in list(self.made):
             try:
                 target = self.connection.create_resource_object("window", window)
                 viewable = target.get_attributes().map_state == X.IsViewable
+                if self.framed and target.query_tree().parent == self.root:
+                    viewable = False
                 geometry = target.get_geometry()
                 origin = self.root.translate_coords(target, 0, 0)
                 place = (origin.x, origin.y, geometry.width, geometry.height)

@@ -33,6 +33,16 @@ WITHHELD_ACTIONS = {
     "kwin": ("_NET_WM_ACTION_MAXIMIZE",),
 }
 
+# Window managers that publish a window's frame only once they have mapped it (fluxbox
+# lists the frame request but answers it only for windows it manages; kwin_x11 does not
+# list it): the program's first window of each kind is placed from a guess and moves once,
+# by the guess's error (8 and 21 pixels for the main window, none or one for the first box);
+# every later one is placed from the frame its kind was given.
+FRAMES_AFTER_MAPPING = {"fluxbox", "kwin"}
+# kwin_x11 maps a new frame at the screen's origin for some milliseconds before it moves it
+# where the window asked to be; the program has not drawn then, and it is kwin's own.
+FRAMES_MAPPED_AT_THE_ORIGIN_FIRST = {"kwin"}
+
 # A 1024x768 monitor on the left and the primary 1280x1024 on its right.
 MONITORS = [("LEFT", 0, 0, 1024, 768, False), ("RIGHT", 1024, 0, 1280, 1024, True)]
 PANEL_HEIGHT = 32
@@ -44,17 +54,18 @@ MOTIF_FUNCTIONS, MOTIF_ALL, MOTIF_MINIMIZE, MOTIF_MAXIMIZE = 1, 1, 8, 16
 measured = {"window_manager": WINDOW_MANAGER, "scale": SCALE}
 
 
-def on_screen(extents):
+def on_screen(desktop, extents):
     """AT-SPI extents where the X server has them: Qt 6.4 gives them in its logical pixels,
     which on a scaled screen keep the screen's device origin and scale from it."""
-    _, mx, my, _, _, _ = next(monitor for monitor in MONITORS if monitor[5])
+    mx, my = desktop.primary_monitor()[:2]
     x, y, width, height = extents
     return [round(mx + (x - mx) * SCALE), round(my + (y - my) * SCALE), round(width * SCALE),
             round(height * SCALE)]
 
 
 def device_controls(desktop):
-    return {name: dict(entry, extents=on_screen(entry["extents"])) if "extents" in entry else entry
+    return {name: dict(entry, extents=on_screen(desktop, entry["extents"]))
+            if "extents" in entry else entry
             for name, entry in desktop.controls(APPLICATION).items()}
 
 
@@ -175,10 +186,28 @@ class UnderTheWindowManager(unittest.TestCase):
         ok = next(e for e in walk(dialog) if e["role"] == "push button" and e["name"] == "OK")
         # Where the box lays its button out, on the box where the X server has it.
         bx, by = desktop.client_geometry(box)[:2]
-        ox, oy = centre(on_screen(ok["extents"]))
-        dx, dy = on_screen(dialog["extents"])[:2]
+        ox, oy = centre(on_screen(desktop, ok["extents"]))
+        dx, dy = on_screen(desktop, dialog["extents"])[:2]
         self.desktop.click_at((bx + ox - dx, by + oy - dy))
         self.assert_closes(box, "OK")
+
+    def test_windows_stay_where_they_are_first_shown(self):
+        shown = {"main window": self.watch.shown_places(self.main, 1.0)}
+        for index, name in enumerate(("Search #1", "Search #2", "Search #1", "Search #2")):
+            box = self.open_box(name)
+            # A window manager that publishes the frame late does so within a second.
+            time.sleep(1.0)
+            shown[f"box {index + 1}"] = self.watch.shown_places(box, 1.0)
+            self.desktop.key("Return")
+            self.assert_closes(box, "Enter")
+        record("places shown", {what: sorted(set(places)) for what, places in shown.items()})
+        for what, places in shown.items():
+            if WINDOW_MANAGER in FRAMES_MAPPED_AT_THE_ORIGIN_FIRST:
+                places = [place for place in places if place[:2] != (0, 0)]
+            first_of_its_kind = what in ("main window", "box 1")
+            moves = 1 if WINDOW_MANAGER in FRAMES_AFTER_MAPPING and first_of_its_kind else 0
+            self.assertTrue(places, f"{what} never shown")
+            self.assertLessEqual(len(set(places)) - 1, moves, f"{what} moved: {places}")
 
     def test_enter_escape_and_the_close_button_close_the_box(self):
         for name, close in (("Search #1", lambda box: self.desktop.key("Return")),
