@@ -333,6 +333,46 @@ class WhileTheWindowManagerIsPaused(unittest.TestCase):
                 desktop.wait_for(lambda: desktop.gone(main), "the window to go")
 
 
+class AtFractionalScales(unittest.TestCase):
+    """Screens of 1.25 and 1.5 times the density, where Qt's pixels are not whole device
+    pixels; the scale-2 row covers twice the density."""
+
+    def test_window_and_box_open_at_their_size_and_centred(self):
+        if SCALE != 1:
+            self.skipTest("run in the scale-1 row")
+        for scale in (1.25, 1.5):
+            with self.subTest(scale=scale):
+                desktop = DesktopSession(width=1920, height=1080, window_manager=WINDOW_MANAGER,
+                                         extra_env={"QT_SCALE_FACTOR": str(scale)})
+                self.addCleanup(desktop.stop)
+                process = desktop.start([PROGRAM])
+                self.addCleanup(process.terminate)
+                main = desktop.window_named("Halvenor")
+                time.sleep(1.0)
+                width, height = desktop.client_geometry(main)[2:]
+                record(f"window at scale {scale}", [width, height])
+                # Qt asks for resize steps of one of its pixels, rounded to device pixels (2
+                # at 1.5), and a window manager may round the size down to a step.
+                self.assertLessEqual(abs(width - 282 * scale), 1)
+                self.assertLessEqual(abs(height - 415 * scale), 1)
+                if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
+                    desktop.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
+                else:
+                    desktop.run(["xdotool", "windowactivate", "--sync", str(main)], check=True)
+                desktop.key("Tab")
+                desktop.key("Return")
+                box = desktop.window_named(APPLICATION, exclude=(main,))
+                desktop.wait_until_managed(box)
+                time.sleep(0.5)
+                cx, cy = desktop.frame_centre(box)
+                ax, ay, aw, ah = desktop.work_area()
+                record(f"box at scale {scale}", [cx - (ax + aw / 2), cy - (ay + ah / 2)])
+                self.assertLessEqual(abs(cx - (ax + aw / 2)), CENTRING)
+                self.assertLessEqual(abs(cy - (ay + ah / 2)), CENTRING)
+                desktop.key("Return")
+                desktop.wait_for(lambda: desktop.gone(box), "Enter to close the box")
+
+
 class OnAScreenSmallerThanTheWindow(unittest.TestCase):
     """A 1280x800 laptop screen at twice the density: the window is taller than the screen
     and keeps its title bar on it, centred across."""
