@@ -238,14 +238,14 @@ class DesktopSession:
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", "."])
         return [int(line) for line in out.split()]
 
-    def window_named(self, title, exclude=()):
+    def window_named(self, title, exclude=(), timeout=15.0):
         """The visible window whose title is exactly this, once there is one."""
         def find():
             for window in self.visible_windows():
                 if window not in exclude and self.title(window) == title:
                     return window
             return None
-        return self.wait_for(find, f"a window titled {title!r}")
+        return self.wait_for(find, f"a window titled {title!r}", timeout=timeout)
 
     def title(self, window):
         out = self.run(["xprop", "-id", str(window), "_NET_WM_NAME"])

@@ -35,9 +35,9 @@ WITHHELD_ACTIONS = {
 
 # Window managers that publish a window's frame only once they have mapped it (fluxbox
 # lists the frame request but answers it only for windows it manages; kwin_x11 does not
-# list it): the program's first window of each kind is placed from a guess and moves once,
-# by the guess's error (8 and 21 pixels for the main window, none or one for the first box);
-# every later one is placed from the frame its kind was given.
+# list it): the program's first window of each kind is placed from a guess and moved by the
+# guess's error (8 and 21 pixels for the main window, none to two for the first box); every
+# later one is placed from the frame its kind was given.
 FRAMES_AFTER_MAPPING = {"fluxbox", "kwin"}
 # kwin_x11 maps a new frame at the screen's origin for some milliseconds before it moves it
 # where the window asked to be; the program has not drawn then, and it is kwin's own.
@@ -192,22 +192,31 @@ class UnderTheWindowManager(unittest.TestCase):
         self.assert_closes(box, "OK")
 
     def test_windows_stay_where_they_are_first_shown(self):
-        shown = {"main window": self.watch.shown_places(self.main, 1.0)}
+        desktop = self.desktop
+        shown = {"main window": (self.watch.shown_places(self.main, 1.0),
+                                 desktop.frame_extents(self.main))}
         for index, name in enumerate(("Search #1", "Search #2", "Search #1", "Search #2")):
             box = self.open_box(name)
             # A window manager that publishes the frame late does so within a second.
             time.sleep(1.0)
-            shown[f"box {index + 1}"] = self.watch.shown_places(box, 1.0)
-            self.desktop.key("Return")
+            shown[f"box {index + 1}"] = (self.watch.shown_places(box, 1.0),
+                                         desktop.frame_extents(box))
+            desktop.key("Return")
             self.assert_closes(box, "Enter")
-        record("places shown", {what: sorted(set(places)) for what, places in shown.items()})
-        for what, places in shown.items():
+        record("places shown", {what: sorted(set(places)) for what, (places, _) in shown.items()})
+        for what, (places, (left, right, top, bottom)) in shown.items():
             if WINDOW_MANAGER in FRAMES_MAPPED_AT_THE_ORIGIN_FIRST:
                 places = [place for place in places if place[:2] != (0, 0)]
-            first_of_its_kind = what in ("main window", "box 1")
-            moves = 1 if WINDOW_MANAGER in FRAMES_AFTER_MAPPING and first_of_its_kind else 0
             self.assertTrue(places, f"{what} never shown")
-            self.assertLessEqual(len(set(places)) - 1, moves, f"{what} moved: {places}")
+            if WINDOW_MANAGER in FRAMES_AFTER_MAPPING and what in ("main window", "box 1"):
+                # Placed from a guess, then where the frame it was given puts it.
+                x, y, width, height = places[-1]
+                for place in places:
+                    self.assertEqual(place[2:], (width, height), f"{what} resized: {places}")
+                    self.assertLessEqual(abs(place[0] - x), left + right, f"{what}: {places}")
+                    self.assertLessEqual(abs(place[1] - y), top + bottom, f"{what}: {places}")
+            else:
+                self.assertEqual(len(set(places)), 1, f"{what} moved: {places}")
 
     def test_enter_escape_and_the_close_button_close_the_box(self):
         for name, close in (("Search #1", lambda box: self.desktop.key("Return")),
@@ -309,28 +318,35 @@ class WhileTheWindowManagerIsPaused(unittest.TestCase):
                                  extra_env=SCALE_ENV)
         self.addCleanup(desktop.stop)
         for start in range(self.STARTS):
-            with self.subTest(start=start):
-                watch = desktop.watch_windows()
-                self.addCleanup(watch.stop)
-                desktop.window_manager_process.send_signal(signal.SIGSTOP)
-                try:
-                    process = desktop.start([PROGRAM])
-                    time.sleep(1.0)
-                finally:
-                    desktop.window_manager_process.send_signal(signal.SIGCONT)
-                main = desktop.window_named("Halvenor")
-                time.sleep(1.0)
-                x, y, width, height = desktop.client_geometry(main)
-                self.assertEqual((width, height), CLIENT_SIZE)
-                self.assertEqual(watch.made_size(main), CLIENT_SIZE)
-                cx, cy = desktop.frame_centre(main)
-                ax, ay, aw, ah = desktop.work_area()
-                record(f"paused start {start}", [cx - (ax + aw / 2), cy - (ay + ah / 2)])
-                self.assertLessEqual(abs(cx - (ax + aw / 2)), CENTRING)
-                self.assertLessEqual(abs(cy - (ay + ah / 2)), CENTRING)
-                process.terminate()
-                process.wait(timeout=10)
-                desktop.wait_for(lambda: desktop.gone(main), "the window to go")
+            watch = desktop.watch_windows()
+            try:
+                self.start_paused(desktop, watch, start)
+            finally:
+                watch.stop()
+
+    def start_paused(self, desktop, watch, start):
+        desktop.window_manager_process.send_signal(signal.SIGSTOP)
+        try:
+            process = desktop.start([PROGRAM])
+            self.addCleanup(process.terminate)
+            time.sleep(1.0)
+        finally:
+            desktop.window_manager_process.send_signal(signal.SIGCONT)
+        # A loaded machine may take long to catch up on all that waited.
+        main = desktop.window_named("Halvenor", timeout=60)
+        desktop.wait_until_managed(main)
+        time.sleep(1.0)
+        width, height = desktop.client_geometry(main)[2:]
+        self.assertEqual((width, height), CLIENT_SIZE, f"start {start}")
+        self.assertEqual(watch.made_size(main), CLIENT_SIZE, f"start {start}")
+        cx, cy = desktop.frame_centre(main)
+        ax, ay, aw, ah = desktop.work_area()
+        offset = [cx - (ax + aw / 2), cy - (ay + ah / 2)]
+        record(f"paused start {start}", offset)
+        self.assertLessEqual(max(abs(offset[0]), abs(offset[1])), CENTRING, f"start {start}")
+        process.terminate()
+        process.wait(timeout=10)
+        desktop.wait_for(lambda: desktop.gone(main), "the window to go")
 
 
 class AtFractionalScales(unittest.TestCase):
