@@ -21,6 +21,9 @@ namespace {
 constexpr std::chrono::milliseconds AnswerWait{120};
 // Window managers that publish only after mapping do so within a second or two.
 constexpr std::chrono::milliseconds FollowTime{5000};
+// How long a window waits to be shown for a window manager that has not answered: one
+// stopped or busy for longer than this would not have mapped the window by then anyway.
+constexpr std::chrono::milliseconds LateAnswerWait{1500};
 
 } // namespace
 
@@ -73,6 +76,22 @@ void TScreenCentring::Centre(QWidget* window)
     centring->AwaitRequestedFrame();
     centring->Place();
     centring->Follow();
+}
+
+void TScreenCentring::ShowCentred(QWidget* window)
+{
+    TScreenCentring* centring = Of(window);
+    if (!centring->sinceRequest.isValid()) {
+        Prepare(window);
+    }
+    centring->AwaitRequestedFrame();
+    if (!centring->AwaitsAnswer()) {
+        centring->ShowNow();
+        return;
+    }
+    centring->showPending = true;
+    centring->Follow();
+    QTimer::singleShot(LateAnswerWait, centring, &TScreenCentring::ShowIfPending);
 }
 
 QRect TScreenCentring::ScreenArea()
@@ -128,6 +147,36 @@ std::optional<QMargins> TScreenCentring::ExpectedFrame(const QWidget* window)
     return std::nullopt;
 }
 
+bool TScreenCentring::AwaitsAnswer() const
+{
+    return frameRequested && TWindowManagerHints::OnX11() &&
+           !TWindowManagerHints::FrameExtents(window->windowHandle()).has_value();
+}
+
+void TScreenCentring::ShowNow()
+{
+    showPending = false;
+    Place();
+    window->show();
+    Follow();
+}
+
+void TScreenCentring::ShowIfPending()
+{
+    if (showPending) {
+        ShowNow();
+    }
+}
+
+void TScreenCentring::FrameChanged()
+{
+    if (showPending) {
+        ShowNow();
+    } else {
+        PlaceAgainIfTheFrameChanged();
+    }
+}
+
 void TScreenCentring::Place()
 {
     placedFrame = ExpectedFrame(window).value_or(QMargins());
@@ -166,8 +215,7 @@ bool TScreenCentring::nativeEventFilter(const QByteArray& eventType, void* messa
 {
     if (eventType == "xcb_generic_event_t" &&
         TWindowManagerHints::IsFrameExtentsChange(message, window->windowHandle())) {
-        QMetaObject::invokeMethod(this, &TScreenCentring::PlaceAgainIfTheFrameChanged,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TScreenCentring::FrameChanged, Qt::QueuedConnection);
     }
     return false;
 }

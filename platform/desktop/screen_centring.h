@@ -33,6 +33,12 @@ public:
     // where that was not done.
     static void Centre(QWidget* window);
 
+    // Centres and shows the window. Where the window manager was asked for the frame and
+    // has not answered in the wait, the window is shown once it has (or LateAnswerWait
+    // has passed): it answers requests in order, so it could not have mapped the window
+    // sooner, and the window is then placed from the frame it really gets.
+    static void ShowCentred(QWidget* window);
+
     // The part of the screen windows are placed in: the primary screen less its panels.
     static QRect ScreenArea();
 
@@ -51,12 +57,17 @@ private:
 
     static std::optional<QMargins> ExpectedFrame(const QWidget* window);
     void AwaitRequestedFrame() const;
+    bool AwaitsAnswer() const;
     void Place();
     void PlaceAgainIfTheFrameChanged();
+    void FrameChanged();
+    void ShowNow();
+    void ShowIfPending();
     void Follow();
 
     QWidget* window;
     bool frameRequested = false;
+    bool showPending = false;
     QElapsedTimer sinceRequest;
     QTimer following;
     bool filtering = false;

@@ -146,6 +146,5 @@ void TForm::resizeEvent(QResizeEvent* event)
 
 void TForm::Show()
 {
-    TScreenCentring::Centre(this);
-    show();
+    TScreenCentring::ShowCentred(this);
 }

@@ -339,6 +339,10 @@ class WhileTheWindowManagerIsPaused(unittest.TestCase):
         width, height = desktop.client_geometry(main)[2:]
         self.assertEqual((width, height), CLIENT_SIZE, f"start {start}")
         self.assertEqual(watch.made_size(main), CLIENT_SIZE, f"start {start}")
+        if WINDOW_MANAGER not in FRAMES_AFTER_MAPPING:
+            # The window waited for the frame's answer, not just the short wait, to map.
+            places = set(watch.shown_places(main, 1.0))
+            self.assertEqual(len(places), 1, f"start {start}: moved: {places}")
         cx, cy = desktop.frame_centre(main)
         ax, ay, aw, ah = desktop.work_area()
         offset = [cx - (ax + aw / 2), cy - (ay + ah / 2)]
