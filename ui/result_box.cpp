@@ -86,6 +86,10 @@ TResultBox::TResultBox(const std::string& text, QWidget* owner)
     if (owner != nullptr) {
         owner->installEventFilter(this);
     }
+    // Its fixed size first: the native window is made at it, and a window manager asked
+    // for the frame of a box that could still be resized answers with a resizable frame.
+    adjustSize();
+    create();
     TScreenCentring::Prepare(this);
 }
 

@@ -11,19 +11,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace {
 
-// A window manager reads the request before the window's map request, which comes after
-// it, so waiting for the answer keeps nothing off the screen: a window manager that is
-// slow to answer is as slow to map. It takes tens of milliseconds, far longer on a busy
-// machine, where a window placed without its frame goes to fight the window manager's
-// own placement (icewm keeps a tall one's title bar above the screen). One that has not
-// answered in this time is left to publish late, and the window follows.
-constexpr std::chrono::milliseconds AnswerWait{2000};
+// Window managers that answer the request do so within tens of milliseconds; past this
+// the program stops blocking on the answer (see LateAnswerWait).
+constexpr std::chrono::milliseconds AnswerWait{120};
 // Window managers that publish only after mapping do so within a second or two.
 constexpr std::chrono::milliseconds FollowTime{5000};
+// How long a window waits to be shown for a window manager that has not answered: one
+// stopped or busy for longer than this would not have mapped the window by then anyway.
+constexpr std::chrono::milliseconds LateAnswerWait{1500};
 
 } // namespace
 
@@ -55,7 +55,13 @@ TScreenCentring* TScreenCentring::Of(QWidget* window)
 
 void TScreenCentring::Prepare(QWidget* window)
 {
-    window->winId();
+    // Scaled, Qt writes its unset base size, -1 by -1, as -1 times the scale into
+    // WM_NORMAL_HINTS beside a resize increment; a window manager that sizes the window
+    // from these (fluxbox) makes it 65534 pixels wide and high. No base size is 0 by 0;
+    // the widget's own base size already is, so it would not pass that on.
+    if (QWindow* handle = window->windowHandle()) {
+        handle->setBaseSize(QSize(0, 0));
+    }
     TScreenCentring* centring = Of(window);
     centring->frameRequested = TWindowManagerHints::RequestFrameExtents(window->windowHandle());
     centring->sinceRequest.start();
@@ -63,11 +69,29 @@ void TScreenCentring::Prepare(QWidget* window)
 
 void TScreenCentring::Centre(QWidget* window)
 {
-    window->winId();
     TScreenCentring* centring = Of(window);
+    if (!centring->sinceRequest.isValid()) {
+        Prepare(window);
+    }
     centring->AwaitRequestedFrame();
     centring->Place();
     centring->Follow();
+}
+
+void TScreenCentring::ShowCentred(QWidget* window)
+{
+    TScreenCentring* centring = Of(window);
+    if (!centring->sinceRequest.isValid()) {
+        Prepare(window);
+    }
+    centring->AwaitRequestedFrame();
+    if (!centring->AwaitsAnswer()) {
+        centring->ShowNow();
+        return;
+    }
+    centring->showPending = true;
+    centring->Follow();
+    QTimer::singleShot(LateAnswerWait, centring, &TScreenCentring::ShowIfPending);
 }
 
 QRect TScreenCentring::ScreenArea()
@@ -107,9 +131,61 @@ void TScreenCentring::AwaitRequestedFrame() const
     }
 }
 
+// The frame the window manager last gave a window of each kind. One that publishes a
+// window's frame only once it has mapped it (fluxbox) gives the next window of the kind
+// the same, so the frame that came last is the best guess until it has.
+std::optional<QMargins> TScreenCentring::ExpectedFrame(const QWidget* window)
+{
+    static std::map<Qt::WindowType, QMargins> lastFrames;
+    const Qt::WindowType kind = window->windowType();
+    if (const std::optional<QMargins> frame =
+            TWindowManagerHints::FrameExtents(window->windowHandle())) {
+        lastFrames[kind] = *frame;
+        return frame;
+    }
+    if (const auto same = lastFrames.find(kind); same != lastFrames.end()) {
+        return same->second;
+    }
+    // Another kind's frame differs at most in its bottom edge, by a handle a few pixels high.
+    if (!lastFrames.empty()) {
+        return lastFrames.begin()->second;
+    }
+    return std::nullopt;
+}
+
+bool TScreenCentring::AwaitsAnswer() const
+{
+    return frameRequested && TWindowManagerHints::OnX11() &&
+           !TWindowManagerHints::FrameExtents(window->windowHandle()).has_value();
+}
+
+void TScreenCentring::ShowNow()
+{
+    showPending = false;
+    Place();
+    window->show();
+    Follow();
+}
+
+void TScreenCentring::ShowIfPending()
+{
+    if (showPending) {
+        ShowNow();
+    }
+}
+
+void TScreenCentring::FrameChanged()
+{
+    if (showPending) {
+        ShowNow();
+    } else {
+        PlaceAgainIfTheFrameChanged();
+    }
+}
+
 void TScreenCentring::Place()
 {
-    placedFrame = TWindowManagerHints::FrameExtents(window->windowHandle()).value_or(QMargins());
+    placedFrame = ExpectedFrame(window).value_or(QMargins());
     const QSize client = window->size();
     const QPoint frameTopLeft = FramePosition(client.grownBy(placedFrame), ScreenArea());
     window->setGeometry(
@@ -120,7 +196,7 @@ void TScreenCentring::Place()
 // only a frame of another size moves the window, and never while it is hidden.
 void TScreenCentring::PlaceAgainIfTheFrameChanged()
 {
-    const std::optional<QMargins> frame = TWindowManagerHints::FrameExtents(window->windowHandle());
+    const std::optional<QMargins> frame = ExpectedFrame(window);
     if (frame.has_value() && *frame != placedFrame && window->isVisible() &&
         !window->isMinimized()) {
         Place();
@@ -145,8 +221,7 @@ bool TScreenCentring::nativeEventFilter(const QByteArray& eventType, void* messa
 {
     if (eventType == "xcb_generic_event_t" &&
         TWindowManagerHints::IsFrameExtentsChange(message, window->windowHandle())) {
-        QMetaObject::invokeMethod(this, &TScreenCentring::PlaceAgainIfTheFrameChanged,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TScreenCentring::FrameChanged, Qt::QueuedConnection);
     }
     return false;
 }

@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QTimer>
 
+#include <optional>
+
 class QWidget;
 
 // The window manager's frame is known for sure only once it has published it, which
@@ -21,12 +23,21 @@ class TScreenCentring : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
-    // Creates the native window and asks the window manager for its frame, so that the
-    // answer is in by the time the window is shown. Call once its kind and flags are set.
+    // Asks the window manager for the window's frame, so that the answer is in by the time
+    // the window is shown. Call once its native window has been made (QWidget::create(),
+    // after its kind, flags and size are set; not winId(), which marks the window native,
+    // and Qt then makes every child of its parent widget native too).
     static void Prepare(QWidget* window);
 
-    // Call just before the window is shown, whatever position it had.
+    // Call just before the window is shown, whatever position it had; prepares it first
+    // where that was not done.
     static void Centre(QWidget* window);
+
+    // Centres and shows the window. Where the window manager was asked for the frame and
+    // has not answered in the wait, the window is shown once it has (or LateAnswerWait
+    // has passed): it answers requests in order, so it could not have mapped the window
+    // sooner, and the window is then placed from the frame it really gets.
+    static void ShowCentred(QWidget* window);
 
     // The part of the screen windows are placed in: the primary screen less its panels.
     static QRect ScreenArea();
@@ -44,13 +55,19 @@ private:
     explicit TScreenCentring(QWidget* window);
     static TScreenCentring* Of(QWidget* window);
 
+    static std::optional<QMargins> ExpectedFrame(const QWidget* window);
     void AwaitRequestedFrame() const;
+    bool AwaitsAnswer() const;
     void Place();
     void PlaceAgainIfTheFrameChanged();
+    void FrameChanged();
+    void ShowNow();
+    void ShowIfPending();
     void Follow();
 
     QWidget* window;
     bool frameRequested = false;
+    bool showPending = false;
     QElapsedTimer sinceRequest;
     QTimer following;
     bool filtering = false;

@@ -45,8 +45,6 @@ TForm::TForm(const QFont& font)
         return true;
     }();
     Q_UNUSED(factoryInstalled);
-    // Before the controls are built, so that the window manager answers while they are.
-    TScreenCentring::Prepare(this);
 }
 
 QFont TForm::DesignFont()
@@ -112,8 +110,14 @@ void TForm::ScaleToFont()
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         child->setGeometry(scaledRect(child->geometry()));
     }
-    resize(Scaled(width()), Scaled(height()));
     LayOutBottomControls();
+}
+
+void TForm::SetClientSize(int width, int height)
+{
+    resize(Scaled(width), Scaled(height));
+    create();
+    TScreenCentring::Prepare(this);
 }
 
 void TForm::AlignToBottom(std::vector<QWidget*> controls, int height)
@@ -142,6 +146,5 @@ void TForm::resizeEvent(QResizeEvent* event)
 
 void TForm::Show()
 {
-    TScreenCentring::Centre(this);
-    show();
+    TScreenCentring::ShowCentred(this);
 }

@@ -33,14 +33,17 @@ public:
     void FitFont(const std::function<bool(const QFont&)>& fits);
 
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
-    void SetClientSize(int width, int height) { resize(width, height); }
+    // The client size as designed, scaled at once by TextHeight() / 13. The native window
+    // is made here, at that size, and the window manager asked for its frame, so that the
+    // answer comes while the controls are built.
+    void SetClientSize(int width, int height);
 
     // Controls that stay on the bottom edge, each the given height, and follow the
     // width, listed from the top down. Their bounds come from here alone.
     void AlignToBottom(std::vector<QWidget*> controls, int height);
 
-    // Scales the client size and every control's bounds by TextHeight() / 13; call once,
-    // after the controls have their designed bounds.
+    // Scales every control's bounds by TextHeight() / 13; call once, after the controls
+    // have their designed bounds.
     void ScaleToFont();
     int Scaled(int designed) const;
 

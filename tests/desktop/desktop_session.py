@@ -4,11 +4,13 @@ table below, on a display number Xvfb picks itself, and helpers to drive and rea
 import json
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_probe.py")
@@ -79,6 +81,7 @@ class DesktopSession:
     def start_window_manager(self, command):
         """Starts it and waits until it manages the screen; one that cannot start fails."""
         process = self.start(command)
+        self.window_manager_process = process
 
         def managing():
             if process.poll() is not None:
@@ -241,14 +244,14 @@ class DesktopSession:
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", "."])
         return [int(line) for line in out.split()]
 
-    def window_named(self, title, exclude=()):
+    def window_named(self, title, exclude=(), timeout=15.0):
         """The visible window whose title is exactly this, once there is one."""
         def find():
             for window in self.visible_windows():
                 if window not in exclude and self.title(window) == title:
                     return window
             return None
-        return self.wait_for(find, f"a window titled {title!r}")
+        return self.wait_for(find, f"a window titled {title!r}", timeout=timeout)
 
     def title(self, window):
         out = self.run(["xprop", "-id", str(window), "_NET_WM_NAME"])
@@ -351,6 +354,106 @@ class DesktopSession:
 
     def gone(self, window):
         return window not in self.visible_windows()
+
+    def child_windows(self, window):
+        """The X windows shown inside this one. A Qt window draws its controls itself and
+        shows none; Qt keeps only an unmapped 1x1 window there for _NET_WM_USER_TIME_WINDOW."""
+        from Xlib import X, display
+        connection = display.Display(self.display)
+        try:
+            tree = connection.create_resource_object("window", window).query_tree()
+            return [child.id for child in tree.children
+                    if child.get_attributes().map_state != X.IsUnmapped]
+        finally:
+            connection.close()
+
+    def watch_windows(self):
+        """A WindowWatch over every top-level window made from now on."""
+        return WindowWatch(self.display, framed=WINDOW_MANAGERS[self.window_manager] is not None)
+
+
+class WindowWatch:
+    """Every top-level window made while it runs: the size it was made at and, each time it
+    or anything around it changes, whether it is shown and where it is on the screen. Under a
+    window manager (framed) a window counts as shown once it is viewable in its frame: some
+    map it for a moment before they have framed it, before it has drawn anything."""
+
+    def __init__(self, display_name, framed):
+        self.framed = framed
+        from Xlib import X, display
+        self.connection = display.Display(display_name)
+        self.root = self.connection.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.connection.sync()
+        self.made = {}  # window id: (width, height) when it was made
+        self.seen = {}  # window id: [(seconds, viewable, (x, y, width, height))]
+        self.lock = threading.Lock()
+        self.stopping = False
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def run(self):
+        from Xlib import X, error
+        fileno = self.connection.fileno()
+        while not self.stopping:
+            if not self.connection.pending_events():
+                select.select([fileno], [], [], 0.05)
+                if not self.connection.pending_events():
+                    continue
+            event = self.connection.next_event()
+            if event.type == X.CreateNotify and event.parent == self.root:
+                with self.lock:
+                    self.made[event.window.id] = (event.width, event.height)
+                # A window gone by the time the request arrives is no error of the watch.
+                event.window.change_attributes(event_mask=X.StructureNotifyMask,
+                                               onerror=error.CatchError())
+            self.sample(time.monotonic())
+
+    def sample(self, now):
+        # One consistent view of the windows: nobody changes them between the reads.
+        self.connection.grab_server()
+        try:
+            self.sample_all(now)
+        finally:
+            self.connection.ungrab_server()
+            self.connection.flush()
+
+    def sample_all(self, now):
+        from Xlib import X, error
+        for window in list(self.made):
+            try:
+                target = self.connection.create_resource_object("window", window)
+                viewable = target.get_attributes().map_state == X.IsViewable
+                if self.framed and target.query_tree().parent == self.root:
+                    viewable = False
+                geometry = target.get_geometry()
+                origin = self.root.translate_coords(target, 0, 0)
+                place = (origin.x, origin.y, geometry.width, geometry.height)
+            except error.XError:
+                continue
+            with self.lock:
+                samples = self.seen.setdefault(window, [])
+                if not samples or samples[-1][1:] != (viewable, place):
+                    samples.append((now, viewable, place))
+
+    def made_size(self, window):
+        with self.lock:
+            return self.made.get(window)
+
+    def shown_places(self, window, seconds):
+        """Where the window was while viewable, from the first time it was, for so long."""
+        with self.lock:
+            samples = list(self.seen.get(window, []))
+        shown = [(when, place) for when, viewable, place in samples if viewable]
+        if not shown:
+            return []
+        first = shown[0][0]
+        return [place for when, place in shown if when - first <= seconds]
+
+    def stop(self):
+        self.stopping = True
+        self.thread.join(timeout=5)
+        self.connection.close()
 
 
 def walk(entry):

@@ -16,6 +16,11 @@ PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
 WINDOW_MANAGER = os.environ["HALVENOR_WINDOW_MANAGER"]
 RESULTS = os.environ.get("HALVENOR_RESULTS")
+# The screen's density as Qt is told it, and what that makes of the designed 282x415.
+SCALE = float(os.environ.get("HALVENOR_SCALE", "1"))
+SCALE_ENV = {"QT_SCALE_FACTOR": os.environ["HALVENOR_SCALE"]} if SCALE != 1 else {}
+CLIENT_SIZE = (round(282 * SCALE), round(415 * SCALE))
+ROW = WINDOW_MANAGER if SCALE == 1 else f"{WINDOW_MANAGER}.scale_{SCALE:g}"
 SCREENSHOTS = os.environ.get("HALVENOR_SCREENSHOTS")
 
 # What each window manager that takes the box's Motif hints at their word leaves out of
@@ -28,6 +33,16 @@ WITHHELD_ACTIONS = {
     "kwin": ("_NET_WM_ACTION_MAXIMIZE",),
 }
 
+# Window managers that publish a window's frame only once they have mapped it (fluxbox
+# lists the frame request but answers it only for windows it manages; kwin_x11 does not
+# list it): the program's first window of each kind is placed from a guess and moved by the
+# guess's error (8 and 21 pixels for the main window, none to two for the first box); every
+# later one is placed from the frame its kind was given.
+FRAMES_AFTER_MAPPING = {"fluxbox", "kwin"}
+# kwin_x11 maps a new frame at the screen's origin for some milliseconds before it moves it
+# where the window asked to be; the program has not drawn then, and it is kwin's own.
+FRAMES_MAPPED_AT_THE_ORIGIN_FIRST = {"kwin"}
+
 # A 1024x768 monitor on the left and the primary 1280x1024 on its right.
 MONITORS = [("LEFT", 0, 0, 1024, 768, False), ("RIGHT", 1024, 0, 1280, 1024, True)]
 PANEL_HEIGHT = 32
@@ -36,7 +51,22 @@ CENTRING = 2  # pixels
 # Motif hints: flags, functions, decorations; the function bits for minimise and maximise.
 MOTIF_FUNCTIONS, MOTIF_ALL, MOTIF_MINIMIZE, MOTIF_MAXIMIZE = 1, 1, 8, 16
 
-measured = {"window_manager": WINDOW_MANAGER}
+measured = {"window_manager": WINDOW_MANAGER, "scale": SCALE}
+
+
+def on_screen(desktop, extents):
+    """AT-SPI extents where the X server has them: Qt 6.4 gives them in its logical pixels,
+    which on a scaled screen keep the screen's device origin and scale from it."""
+    mx, my = desktop.primary_monitor()[:2]
+    x, y, width, height = extents
+    return [round(mx + (x - mx) * SCALE), round(my + (y - my) * SCALE), round(width * SCALE),
+            round(height * SCALE)]
+
+
+def device_controls(desktop):
+    return {name: dict(entry, extents=on_screen(desktop, entry["extents"]))
+            if "extents" in entry else entry
+            for name, entry in desktop.controls(APPLICATION).items()}
 
 
 def record(key, value):
@@ -55,7 +85,8 @@ class UnderTheWindowManager(unittest.TestCase):
         if SCREENSHOTS:
             os.makedirs(SCREENSHOTS, exist_ok=True)
         cls.desktop = DesktopSession(width=2304, height=1024, monitors=MONITORS,
-                                     window_manager=WINDOW_MANAGER, session_bus=True)
+                                     window_manager=WINDOW_MANAGER, session_bus=True,
+                                     extra_env=SCALE_ENV)
         try:
             cls.desktop.add_panel(PANEL_HEIGHT)
             cls.desktop.enable_accessibility()
@@ -72,13 +103,15 @@ class UnderTheWindowManager(unittest.TestCase):
 
     def setUp(self):
         desktop = self.desktop
+        self.watch = desktop.watch_windows()
+        self.addCleanup(self.watch.stop)
         self.process = desktop.start([PROGRAM])
         self.addCleanup(self.end_program)
         self.main = desktop.window_named("Halvenor")
         # Long enough for a window manager that frames late to have framed it, and for
         # the program to have followed.
         time.sleep(1.0)
-        self.controls = desktop.controls(APPLICATION)
+        self.controls = device_controls(desktop)
 
     def end_program(self):
         if self.process.poll() is None:
@@ -115,15 +148,16 @@ class UnderTheWindowManager(unittest.TestCase):
 
     def close_main_window(self):
         self.desktop.close_until_gone(self.main)
-        self.assertEqual(self.process.wait(timeout=10), 0)
+        # Under the sanitizers the leak check at exit takes seconds on a loaded machine.
+        self.assertEqual(self.process.wait(timeout=30), 0)
 
     def test_window_is_centred_on_the_primary_monitors_work_area(self):
         self.assert_centred(self.main, "main window")
-        self.assertEqual(self.desktop.client_geometry(self.main)[2:], (282, 415))
+        self.assertEqual(self.desktop.client_geometry(self.main)[2:], CLIENT_SIZE)
         record("work area", list(self.desktop.work_area()))
         if SCREENSHOTS:
             self.desktop.screenshot(
-                self.main, os.path.join(SCREENSHOTS, f"main-window-{WINDOW_MANAGER}.png"))
+                self.main, os.path.join(SCREENSHOTS, f"main-window-{ROW}.png"))
 
     def test_box_is_a_centred_modal_dialog_of_the_main_window(self):
         desktop = self.desktop
@@ -141,7 +175,7 @@ class UnderTheWindowManager(unittest.TestCase):
         for action in WITHHELD_ACTIONS.get(WINDOW_MANAGER, ()):
             self.assertNotIn(action, actions)
         if SCREENSHOTS:
-            desktop.screenshot(box, os.path.join(SCREENSHOTS, f"box-{WINDOW_MANAGER}.png"))
+            desktop.screenshot(box, os.path.join(SCREENSHOTS, f"box-{ROW}.png"))
 
         # The main window takes no clicks while the box is open.
         self.desktop.click_at(self.button("Search #2"))
@@ -153,9 +187,37 @@ class UnderTheWindowManager(unittest.TestCase):
         ok = next(e for e in walk(dialog) if e["role"] == "push button" and e["name"] == "OK")
         # Where the box lays its button out, on the box where the X server has it.
         bx, by = desktop.client_geometry(box)[:2]
-        ox, oy = centre(ok["extents"])
-        self.desktop.click_at((bx + ox - dialog["extents"][0], by + oy - dialog["extents"][1]))
+        ox, oy = centre(on_screen(desktop, ok["extents"]))
+        dx, dy = on_screen(desktop, dialog["extents"])[:2]
+        self.desktop.click_at((bx + ox - dx, by + oy - dy))
         self.assert_closes(box, "OK")
+
+    def test_windows_stay_where_they_are_first_shown(self):
+        desktop = self.desktop
+        shown = {"main window": (self.watch.shown_places(self.main, 1.0),
+                                 desktop.frame_extents(self.main))}
+        for index, name in enumerate(("Search #1", "Search #2", "Search #1", "Search #2")):
+            box = self.open_box(name)
+            # A window manager that publishes the frame late does so within a second.
+            time.sleep(1.0)
+            shown[f"box {index + 1}"] = (self.watch.shown_places(box, 1.0),
+                                         desktop.frame_extents(box))
+            desktop.key("Return")
+            self.assert_closes(box, "Enter")
+        record("places shown", {what: sorted(set(places)) for what, (places, _) in shown.items()})
+        for what, (places, (left, right, top, bottom)) in shown.items():
+            if WINDOW_MANAGER in FRAMES_MAPPED_AT_THE_ORIGIN_FIRST:
+                places = [place for place in places if place[:2] != (0, 0)]
+            self.assertTrue(places, f"{what} never shown")
+            if WINDOW_MANAGER in FRAMES_AFTER_MAPPING and what in ("main window", "box 1"):
+                # Placed from a guess, then where the frame it was given puts it.
+                x, y, width, height = places[-1]
+                for place in places:
+                    self.assertEqual(place[2:], (width, height), f"{what} resized: {places}")
+                    self.assertLessEqual(abs(place[0] - x), left + right, f"{what}: {places}")
+                    self.assertLessEqual(abs(place[1] - y), top + bottom, f"{what}: {places}")
+            else:
+                self.assertEqual(len(set(places)), 1, f"{what} moved: {places}")
 
     def test_enter_escape_and_the_close_button_close_the_box(self):
         for name, close in (("Search #1", lambda box: self.desktop.key("Return")),
@@ -163,8 +225,14 @@ class UnderTheWindowManager(unittest.TestCase):
                             ("Search #1", lambda box: self.desktop.key("KP_Enter")),
                             ("Search #2", self.desktop.close_until_gone)):
             box = self.open_box(name)
+            self.assertEqual(self.watch.made_size(box), self.desktop.client_geometry(box)[2:],
+                             "the box made at another size than it shows")
             close(box)
             self.assert_closes(box, f"closing the box of {name}")
+        # The controls are drawn by the window itself, before and after boxes, as in any
+        # Qt window: native ones would each be an X window of their own.
+        self.assertEqual(self.desktop.child_windows(self.main), [])
+        self.assertEqual(self.watch.made_size(self.main), self.desktop.client_geometry(self.main)[2:])
         self.close_main_window()
 
     def test_held_enter_opens_one_box_that_stays_until_a_fresh_press(self):
@@ -226,12 +294,103 @@ class UnderTheWindowManager(unittest.TestCase):
                          "the window to take its new size")
         x, y, width, height = desktop.client_geometry(self.main)
         before = self.controls
-        after = desktop.controls(APPLICATION)
+        after = device_controls(desktop)
         for name in ("Search #1", "Search #2", "Puzzle", "Method 1", "Method 2"):
             self.assertEqual(after[name]["extents"], before[name]["extents"], name)
         upper, lower = after["Authorship"]["extents"], after["Web address"]["extents"]
-        self.assertEqual(lower[0:3], [x, y + height - lower[3], width])
-        self.assertEqual(upper[0:3], [x, lower[1] - upper[3], width])
+        # Logical pixels read back at a scale are a device pixel short at most.
+        for got, expected in ((lower[0:3], [x, y + height - lower[3], width]),
+                              (upper[0:3], [x, lower[1] - upper[3], width])):
+            for got_side, expected_side in zip(got, expected):
+                self.assertLessEqual(abs(got_side - expected_side), SCALE - 1, (got, expected))
+
+
+class WhileTheWindowManagerIsPaused(unittest.TestCase):
+    """Started while the window manager is stopped for a second, as a busy one is: every
+    request the program made meanwhile waits for it, and the window still opens at its size,
+    centred."""
+
+    STARTS = 3
+
+    def test_window_opens_at_its_size_and_centred(self):
+        if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
+            self.skipTest("no window manager to pause")
+        desktop = DesktopSession(width=1920, height=1080, window_manager=WINDOW_MANAGER,
+                                 extra_env=SCALE_ENV)
+        self.addCleanup(desktop.stop)
+        for start in range(self.STARTS):
+            watch = desktop.watch_windows()
+            try:
+                self.start_paused(desktop, watch, start)
+            finally:
+                watch.stop()
+
+    def start_paused(self, desktop, watch, start):
+        desktop.window_manager_process.send_signal(signal.SIGSTOP)
+        try:
+            process = desktop.start([PROGRAM])
+            self.addCleanup(process.terminate)
+            time.sleep(1.0)
+        finally:
+            desktop.window_manager_process.send_signal(signal.SIGCONT)
+        # A loaded machine may take long to catch up on all that waited.
+        main = desktop.window_named("Halvenor", timeout=60)
+        desktop.wait_until_managed(main)
+        time.sleep(1.0)
+        width, height = desktop.client_geometry(main)[2:]
+        self.assertEqual((width, height), CLIENT_SIZE, f"start {start}")
+        self.assertEqual(watch.made_size(main), CLIENT_SIZE, f"start {start}")
+        # Where it was shown first is recorded, not checked: a machine loaded enough keeps
+        # the window manager from answering even in the longest wait.
+        record(f"paused start {start} places", sorted(set(watch.shown_places(main, 1.0))))
+        cx, cy = desktop.frame_centre(main)
+        ax, ay, aw, ah = desktop.work_area()
+        offset = [cx - (ax + aw / 2), cy - (ay + ah / 2)]
+        record(f"paused start {start}", offset)
+        self.assertLessEqual(max(abs(offset[0]), abs(offset[1])), CENTRING, f"start {start}")
+        process.terminate()
+        process.wait(timeout=10)
+        desktop.wait_for(lambda: desktop.gone(main), "the window to go")
+
+
+class AtFractionalScales(unittest.TestCase):
+    """Screens of 1.25 and 1.5 times the density, where Qt's pixels are not whole device
+    pixels; the scale-2 row covers twice the density."""
+
+    def test_window_and_box_open_at_their_size_and_centred(self):
+        if SCALE != 1:
+            self.skipTest("run in the scale-1 row")
+        for scale in (1.25, 1.5):
+            with self.subTest(scale=scale):
+                desktop = DesktopSession(width=1920, height=1080, window_manager=WINDOW_MANAGER,
+                                         extra_env={"QT_SCALE_FACTOR": str(scale)})
+                self.addCleanup(desktop.stop)
+                process = desktop.start([PROGRAM])
+                self.addCleanup(process.terminate)
+                main = desktop.window_named("Halvenor")
+                time.sleep(1.0)
+                width, height = desktop.client_geometry(main)[2:]
+                record(f"window at scale {scale}", [width, height])
+                # Qt asks for resize steps of one of its pixels, rounded to device pixels (2
+                # at 1.5), and a window manager may round the size down to a step.
+                self.assertLessEqual(abs(width - 282 * scale), 1)
+                self.assertLessEqual(abs(height - 415 * scale), 1)
+                if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
+                    desktop.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
+                else:
+                    desktop.run(["xdotool", "windowactivate", "--sync", str(main)], check=True)
+                desktop.key("Tab")
+                desktop.key("Return")
+                box = desktop.window_named(APPLICATION, exclude=(main,))
+                desktop.wait_until_managed(box)
+                time.sleep(0.5)
+                cx, cy = desktop.frame_centre(box)
+                ax, ay, aw, ah = desktop.work_area()
+                record(f"box at scale {scale}", [cx - (ax + aw / 2), cy - (ay + ah / 2)])
+                self.assertLessEqual(abs(cx - (ax + aw / 2)), CENTRING)
+                self.assertLessEqual(abs(cy - (ay + ah / 2)), CENTRING)
+                desktop.key("Return")
+                desktop.wait_for(lambda: desktop.gone(box), "Enter to close the box")
 
 
 class OnAScreenSmallerThanTheWindow(unittest.TestCase):
