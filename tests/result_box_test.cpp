@@ -1,6 +1,7 @@
 #include "application.h"
 #include "result_box.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -66,6 +67,22 @@ TEST(ResultBox, IsAFixedDialogWithoutIconOrSizeButtons)
     const int buttonCentre = box.OkButton()->geometry().center().x();
     EXPECT_NEAR(buttonCentre, box.width() / 2, 1);
     EXPECT_GT(box.OkButton()->y(), box.TextLabel()->geometry().bottom());
+}
+
+TEST(ResultBox, ReadsToAScreenReaderAsAnAlertWithItsTextOnce)
+{
+    TResultBox box("Solution is   83,161,\rCalculation time:         5 microseconds");
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(accessible->text(QAccessible::Name), TApplication::Title());
+    EXPECT_EQ(accessible->text(QAccessible::Description), "");
+    const QAccessibleInterface* label = QAccessible::queryAccessibleInterface(box.TextLabel());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(QAccessible::Name),
+              "Solution is   83,161,\nCalculation time:         5 microseconds");
 }
 
 TEST(ResultBox, IsCentredOnTheScreen)

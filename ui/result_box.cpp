@@ -5,6 +5,7 @@
 #include "key_repeat_filter.h"
 #include "screen_centring.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -38,12 +39,27 @@ QWidget* MainWindow()
     return nullptr;
 }
 
+// Qt gives screen readers the alert role, which they announce as a message and read
+// once, only for QMessageBox; the box is a message of the same kind.
+QAccessibleInterface* ResultBoxAccessibility(const QString& className, QObject* object)
+{
+    return className == QLatin1String(TResultBox::staticMetaObject.className()) &&
+                   object->isWidgetType()
+               ? new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage)
+               : nullptr;
+}
+
 } // namespace
 
 TResultBox::TResultBox(const std::string& text, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(ResultBoxAccessibility);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setWindowTitle(TApplication::Title());
     setWindowModality(Qt::ApplicationModal);
     setWindowIcon(QIcon());
@@ -61,10 +77,9 @@ TResultBox::TResultBox(const std::string& text, QWidget* owner)
                                             Qt::TextWordWrap | Qt::TextExpandTabs, shown);
     textLabel->setFixedWidth(std::min(static_cast<int>(std::ceil(needed.width())), widest));
 
-    // A screen reader announces a dialog by its name and description: the text is both
-    // the label's name and the box's description.
+    // A screen reader announces an alert by its name, then reads the labels in it: the
+    // text is the label's alone, so that it is read once.
     setAccessibleName(windowTitle());
-    setAccessibleDescription(shown);
     textLabel->setAccessibleName(shown);
 
     okButton = new QPushButton(tr("OK"), this);

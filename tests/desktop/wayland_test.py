@@ -57,7 +57,7 @@ class OnAWaylandSession(unittest.TestCase):
 
     def dialogs(self):
         tree = self.desktop.accessible_tree(APPLICATION)
-        return [entry for entry in tree["children"] if entry["role"] == "dialog"]
+        return [entry for entry in tree["children"] if entry["role"] == "alert"]
 
     def test_natively_the_box_is_a_modal_child_of_the_main_window(self):
         desktop = self.desktop

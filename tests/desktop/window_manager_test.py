@@ -148,7 +148,7 @@ class UnderTheWindowManager(unittest.TestCase):
         self.assertEqual(self.boxes(), [box])
 
         dialog = next(e for e in walk(desktop.accessible_tree(APPLICATION))
-                      if e["role"] == "dialog")
+                      if e["role"] == "alert")
         ok = next(e for e in walk(dialog) if e["role"] == "push button" and e["name"] == "OK")
         # Where the box lays its button out, on the box where the X server has it.
         bx, by = desktop.client_geometry(box)[:2]
