@@ -100,6 +100,8 @@ TResultBox::TResultBox(const std::string& text, QWidget* owner)
     repeats->Watch(this);
     if (owner != nullptr) {
         owner->installEventFilter(this);
+        QWidget* focused = QApplication::focusWidget();
+        focusInOwner = focused != nullptr && focused->window() == owner ? focused : nullptr;
     }
     TScreenCentring::Prepare(this);
 }
@@ -109,6 +111,19 @@ void TResultBox::showEvent(QShowEvent* event)
     adjustSize();
     TScreenCentring::Centre(this);
     QDialog::showEvent(event);
+}
+
+// Without a window manager nobody gives the owner the keyboard once the box is gone, and
+// keys pressed meanwhile are lost; asked for before the box goes, it is there at once.
+void TResultBox::done(int result)
+{
+    if (QWidget* owner = parentWidget(); owner != nullptr && isVisible()) {
+        if (focusInOwner != nullptr) {
+            focusInOwner->setFocus(Qt::ActiveWindowFocusReason);
+        }
+        owner->activateWindow();
+    }
+    QDialog::done(result);
 }
 
 // A modal box that is iconified alone leaves a program that takes no input and shows

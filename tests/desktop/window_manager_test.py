@@ -186,6 +186,34 @@ class UnderTheWindowManager(unittest.TestCase):
         time.sleep(0.3)
         self.assertEqual(self.boxes(), [])
 
+    def test_after_a_box_the_focus_is_back_on_its_button_whatever_was_clicked(self):
+        if WINDOW_MANAGER == "kwin":
+            # KWin 5.27 makes the clicked main window active, tries to hand the focus on to
+            # its modal box and fails ("Failed to focus ... (error 3)" in its log); the
+            # main window then gets no focus event when the box goes.
+            self.skipTest("KWin leaves the focus on the main window clicked under the box")
+        desktop = self.desktop
+        if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
+            desktop.run(["xdotool", "windowfocus", "--sync", str(self.main)], check=True)
+        box = self.open_box("Search #1")
+        # A memo takes the focus on a click and a status bar takes none; under the box,
+        # neither click may change anything.
+        for name in ("Puzzle", "Authorship"):
+            desktop.click_at(self.button(name))
+        time.sleep(0.5)
+        self.assertEqual(self.boxes(), [box])
+        # Tab at once after Enter: a key that comes while the focus moves back is not lost.
+        desktop.run(["xdotool", "key", "Return", "Tab"], check=True)
+        self.assert_closes(box, "Enter")
+
+        def focused():
+            tree = desktop.accessible_tree(APPLICATION)
+            return [entry["name"] for entry in walk(tree) if entry["focused"]]
+        try:
+            desktop.wait_for(lambda: focused() == ["Search #2"], "Tab to move on from Search #1")
+        except AssertionError as error:
+            raise AssertionError(f"{error}: the focus is on {focused()}") from None
+
     def test_an_iconified_box_never_strands_the_program(self):
         desktop = self.desktop
         box = self.open_box()
