@@ -87,7 +87,8 @@ int main(int argc, char* argv[])
     puzzle->setPalette(yellow);
     QPushButton* search = Button(&window, QRect(103, 168, 75, 25), "Search #1");
     QObject::connect(search, &QPushButton::clicked, &window, [&window] {
-        QMessageBox::information(&window, QString(), OddMultipleSearch());
+        QMessageBox::information(&window, QGuiApplication::applicationDisplayName(),
+                                 OddMultipleSearch());
     });
     Button(&window, QRect(103, 312, 75, 25), "Search #2");
     StatusBar(&window, QRect(0, 377, 282, 19), "\u00A9 2026 the Halvenor developers");
