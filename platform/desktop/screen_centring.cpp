@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -18,8 +19,19 @@ namespace {
 // Window managers that answer the request do so within tens of milliseconds; one that
 // has not answered by then is left to publish late, and the window follows.
 constexpr std::chrono::milliseconds AnswerWait{120};
+// Answers come within a millisecond or so; each look costs one round trip to the display.
+constexpr std::chrono::microseconds AnswerPollInterval{100};
 // Window managers that publish only after mapping do so within a second or two.
 constexpr std::chrono::milliseconds FollowTime{5000};
+
+// The frame last published for a window of each kind (normal window, dialog). A window
+// manager frames windows of one kind alike, so the next one is placed from it at once,
+// without asking and waiting for the answer; should it differ, the window follows.
+QHash<int, QMargins>& KnownFrames()
+{
+    static QHash<int, QMargins> frames;
+    return frames;
+}
 
 } // namespace
 
@@ -51,6 +63,9 @@ TScreenCentring* TScreenCentring::Of(QWidget* window)
 
 void TScreenCentring::Prepare(QWidget* window)
 {
+    if (KnownFrames().contains(window->windowType())) {
+        return;
+    }
     window->winId();
     TScreenCentring* centring = Of(window);
     centring->frameRequested = TWindowManagerHints::RequestFrameExtents(window->windowHandle());
@@ -93,13 +108,18 @@ void TScreenCentring::AwaitRequestedFrame() const
     }
     while (!TWindowManagerHints::FrameExtents(window->windowHandle()).has_value() &&
            sinceRequest.elapsed() < AnswerWait.count()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(AnswerPollInterval);
     }
 }
 
 void TScreenCentring::Place()
 {
-    placedFrame = TWindowManagerHints::FrameExtents(window->windowHandle()).value_or(QMargins());
+    const std::optional<QMargins> published =
+        TWindowManagerHints::FrameExtents(window->windowHandle());
+    if (published.has_value()) {
+        KnownFrames().insert(window->windowType(), *published);
+    }
+    placedFrame = published.value_or(KnownFrames().value(window->windowType()));
     const QSize client = window->size();
     const QPoint frameTopLeft = FramePosition(client.grownBy(placedFrame), ScreenArea());
     window->setGeometry(
@@ -111,6 +131,9 @@ void TScreenCentring::Place()
 void TScreenCentring::PlaceAgainIfTheFrameChanged()
 {
     const std::optional<QMargins> frame = TWindowManagerHints::FrameExtents(window->windowHandle());
+    if (frame.has_value() && !window->isMinimized()) {
+        KnownFrames().insert(window->windowType(), *frame);
+    }
     if (frame.has_value() && *frame != placedFrame && window->isVisible() &&
         !window->isMinimized()) {
         Place();

@@ -156,6 +156,13 @@ class UnderTheWindowManager(unittest.TestCase):
         self.desktop.click_at((bx + ox - dialog["extents"][0], by + oy - dialog["extents"][1]))
         self.assert_closes(box, "OK")
 
+        # The next box is placed from the frame the first one was given, without asking.
+        box = self.open_box("Search #2")
+        time.sleep(0.5)
+        self.assert_centred(box, "second result box")
+        desktop.key("Escape")
+        self.assert_closes(box, "Esc")
+
     def test_enter_escape_and_the_close_button_close_the_box(self):
         for name, close in (("Search #1", lambda box: self.desktop.key("Return")),
                             ("Search #2", lambda box: self.desktop.key("Escape")),
