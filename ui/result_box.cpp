@@ -4,6 +4,7 @@
 #include "form.h"
 #include "key_repeat_filter.h"
 #include "screen_centring.h"
+#include "window_manager_hints.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +39,34 @@ QWidget* MainWindow()
         }
     }
     return nullptr;
+}
+
+// How long after a box Qt may still take the focus as lost.
+constexpr int FocusSettlingTime = 2000;
+
+// KWin makes the owner the active window when it is clicked under its modal box, and
+// fails to hand the focus on to the box. When the box goes the owner already has the
+// display's focus, so it hears of no change, and a moment later Qt takes the box's focus
+// as lost: the owner is made active then too.
+void ActivateWhereItHoldsTheFocus(QWidget* owner)
+{
+    if (owner == nullptr || owner->isActiveWindow() ||
+        !TWindowManagerHints::HoldsInputFocus(owner->windowHandle())) {
+        return;
+    }
+    QApplication::setActiveWindow(owner);
+    auto* settling = new QObject(owner);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, settling,
+                     [owner, settling](const QWindow* focused) {
+                         if (focused != nullptr) {
+                             return;
+                         }
+                         if (TWindowManagerHints::HoldsInputFocus(owner->windowHandle())) {
+                             QApplication::setActiveWindow(owner);
+                         }
+                         settling->deleteLater();
+                     });
+    QTimer::singleShot(FocusSettlingTime, settling, &QObject::deleteLater);
 }
 
 // Qt gives screen readers the alert role, which they announce as a message and read
@@ -164,6 +194,8 @@ void TResultBox::ComeBack()
 
 void ShowMessage(const std::string& text)
 {
-    TResultBox box(text, MainWindow());
+    QWidget* owner = MainWindow();
+    TResultBox box(text, owner);
     box.exec();
+    ActivateWhereItHoldsTheFocus(owner);
 }

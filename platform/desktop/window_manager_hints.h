@@ -30,6 +30,9 @@ public:
     // Whether an event from the display says the window's frame was (re)published.
     static bool IsFrameExtentsChange(const void* event, const QWindow* window);
 
+    // Whether the display's keyboard focus is on the window itself.
+    static bool HoldsInputFocus(const QWindow* window);
+
     // The current desktop less its panels, on this screen, in logical pixels; none where
     // the window manager publishes no work area. Qt drops the work area as soon as there
     // are two monitors, where the panels still are.

@@ -194,11 +194,6 @@ class UnderTheWindowManager(unittest.TestCase):
         self.assertEqual(self.boxes(), [])
 
     def test_after_a_box_the_focus_is_back_on_its_button_whatever_was_clicked(self):
-        if WINDOW_MANAGER == "kwin":
-            # KWin 5.27 makes the clicked main window active, tries to hand the focus on to
-            # its modal box and fails ("Failed to focus ... (error 3)" in its log); the
-            # main window then gets no focus event when the box goes.
-            self.skipTest("KWin leaves the focus on the main window clicked under the box")
         desktop = self.desktop
         if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
             desktop.run(["xdotool", "windowfocus", "--sync", str(self.main)], check=True)
