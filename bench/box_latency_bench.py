@@ -35,8 +35,9 @@ PIXEL = 4
 class Contender:
     """One program on its own desktop, with what its box looks like once drawn."""
 
-    def __init__(self, name, command, title, window_manager):
+    def __init__(self, name, command, title, box_title, window_manager):
         self.name = name
+        self.box_title = box_title
         self.desktop = DesktopSession(session_bus=True, window_manager=window_manager)
         self.desktop.start(command)
         self.main = self.desktop.window_named(title)
@@ -72,7 +73,12 @@ class Contender:
         x, y, width, height = self.desktop.client_geometry(box)
         self.width = width
         self.area = (x - SHIFT, y, width + 2 * SHIFT, max(1, round(height * FIRST_LINE_SHARE)))
-        shown = self.rows(self.grab())
+        # A window manager that fades windows in may still be at it.
+        def settled():
+            image = self.grab()
+            time.sleep(0.1)
+            return image == self.grab() and image
+        shown = self.rows(self.desktop.wait_for(settled, f"the box of {self.name} to settle"))
         self.close_box(box)
         beneath = self.rows(self.grab())
         self.drawn = [(row, self.columns(image, SHIFT)) for row, (image, under)
@@ -89,9 +95,7 @@ class Contender:
                    for shift in range(2 * SHIFT + 1))
 
     def box(self):
-        def opened():
-            return next((w for w in self.desktop.visible_windows() if w != self.main), None)
-        return self.desktop.wait_for(opened, f"the box of {self.name}")
+        return self.desktop.window_named(self.box_title, exclude=(self.main,))
 
     def click(self):
         xtest.fake_input(self.connection, X.MotionNotify, x=self.button[0], y=self.button[1])
@@ -128,8 +132,13 @@ def main():
     window_manager = sys.argv[4] if len(sys.argv) > 4 else "openbox"
     contenders = []
     try:
-        contenders.append(Contender("halvenor", [program], "Halvenor", window_manager))
-        contenders.append(Contender("naive", [naive], "Naive", window_manager))
+        # The program's box has the application's title; QMessageBox, the application's
+        # name, which is its file name.
+        name = os.path.basename(program).split(".")[0]
+        contenders.append(Contender("halvenor", [program], "Halvenor",
+                                    name[:1] + name[1:].lower(), window_manager))
+        contenders.append(Contender("naive", [naive], "Naive", os.path.basename(naive),
+                                    window_manager))
         for _ in range(clicks):
             for contender in contenders:
                 contender.measure_once()
