@@ -8,6 +8,7 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
@@ -43,6 +44,8 @@ QWidget* MainWindow()
 
 // How long after a box Qt may still take the focus as lost.
 constexpr int FocusSettlingTime = 2000;
+// Window managers give the owner the focus within milliseconds of the box going.
+constexpr int OwnersFocusWait = 500;
 
 // KWin makes the owner the active window when it is clicked under its modal box, and
 // fails to hand the focus on to the box. When the box goes the owner already has the
@@ -141,6 +144,9 @@ void TResultBox::showEvent(QShowEvent* event)
     adjustSize();
     TScreenCentring::Centre(this);
     QDialog::showEvent(event);
+    if (windowHandle() != nullptr) {
+        windowHandle()->installEventFilter(this);
+    }
 }
 
 // Without a window manager nobody gives the owner the keyboard once the box is gone, and
@@ -168,12 +174,36 @@ void TResultBox::changeEvent(QEvent* event)
 
 bool TResultBox::eventFilter(QObject* watched, QEvent* event)
 {
+    // Keys pressed just after the box closed, before the window manager moved the focus.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (watched == windowHandle() && key && !isVisible() && focusInOwner != nullptr) {
+        QCoreApplication::sendEvent(focusInOwner, event);
+        return true;
+    }
     // The owner restored without the box, as some window managers do.
     if (watched == parentWidget() && event->type() == QEvent::WindowStateChange &&
         !parentWidget()->isMinimized() && isVisible() && isMinimized()) {
         ComeBack();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TResultBox::AwaitTheOwnersFocus()
+{
+    const QWidget* owner = parentWidget();
+    if (owner == nullptr || owner->isActiveWindow() || isVisible() ||
+        !TWindowManagerHints::OnX11()) {
+        return;
+    }
+    QEventLoop settling;
+    connect(qApp, &QGuiApplication::focusWindowChanged, &settling,
+            [&settling, owner](const QWindow* focused) {
+                if (focused == owner->windowHandle()) {
+                    settling.quit();
+                }
+            });
+    QTimer::singleShot(OwnersFocusWait, &settling, &QEventLoop::quit);
+    settling.exec();
 }
 
 void TResultBox::ComeBackUnlessOwnerIsHidden()
@@ -198,4 +228,5 @@ void ShowMessage(const std::string& text)
     TResultBox box(text, owner);
     box.exec();
     ActivateWhereItHoldsTheFocus(owner);
+    box.AwaitTheOwnersFocus();
 }

@@ -25,6 +25,10 @@ public:
     // the box goes.
     void done(int result) override;
 
+    // Once closed, waits a moment for the owner to be given the focus, and meanwhile
+    // passes on to it the keys that still come to the box.
+    void AwaitTheOwnersFocus();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
