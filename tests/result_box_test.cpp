@@ -85,6 +85,24 @@ TEST(ResultBox, ReadsToAScreenReaderAsAnAlertWithItsTextOnce)
               "Solution is   83,161,\nCalculation time:         5 microseconds");
 }
 
+TEST(ResultBox, KeysThatStillReachItOnceClosedGoToTheControlThatHadTheFocus)
+{
+    QWidget owner;
+    auto* opener = new QPushButton(QStringLiteral("Open"), &owner);
+    auto* next = new QPushButton(QStringLiteral("Next"), &owner);
+    next->move(0, 40);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    opener->setFocus();
+    TResultBox box("No solutions less than  100,000", &owner);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QTest::keyClick(&box, Qt::Key_Return);
+    ASSERT_FALSE(box.isVisible());
+    QTest::keyClick(box.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(owner.focusWidget(), next);
+}
+
 TEST(ResultBox, IsCentredOnTheScreen)
 {
     TResultBox box("No solutions less than  100,000");
