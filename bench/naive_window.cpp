@@ -1,8 +1,12 @@
 // The same window as Halvenor's written the way a first Qt program would be: plain Qt
-// widgets with the same texts and bounds, default fonts, no icon. The yardstick for the
-// start-up time and memory of the real program, built with the same compiler and flags.
+// widgets with the same texts and bounds, default fonts, no icon, and Search #1 showing
+// its answer with QMessageBox::information. The yardstick for the start-up time, the
+// memory and the box's latency of the real program, built with the same compiler and flags.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,10 +24,30 @@ QPlainTextEdit* Memo(QWidget* window, const QRect& bounds, const char* text)
     return memo;
 }
 
-void Button(QWidget* window, const QRect& bounds, const char* caption)
+QPushButton* Button(QWidget* window, const QRect& bounds, const char* caption)
 {
     auto* button = new QPushButton(QString::fromUtf8(caption), window);
     button->setGeometry(bounds);
+    return button;
+}
+
+QString OddMultipleSearch()
+{
+    QElapsedTimer timer;
+    timer.start();
+    qint64 candidate = 13;
+    bool found = false;
+    while (!found && candidate <= 100000) {
+        candidate += 26;
+        found = true;
+        for (int divisor = 2; divisor <= 12 && found; ++divisor) {
+            found = candidate % divisor == 1;
+        }
+    }
+    const qint64 microseconds = timer.nsecsElapsed() / 1000;
+    return QStringLiteral("Solution is %1,\nCalculation time: %2 microseconds")
+        .arg(QLocale().toString(candidate))
+        .arg(microseconds);
 }
 
 void StatusBar(QWidget* window, const QRect& bounds, const char* text)
@@ -61,7 +85,11 @@ int main(int argc, char* argv[])
     QPalette yellow = puzzle->palette();
     yellow.setColor(QPalette::Base, Qt::yellow);
     puzzle->setPalette(yellow);
-    Button(&window, QRect(103, 168, 75, 25), "Search #1");
+    QPushButton* search = Button(&window, QRect(103, 168, 75, 25), "Search #1");
+    QObject::connect(search, &QPushButton::clicked, &window, [&window] {
+        QMessageBox::information(&window, QGuiApplication::applicationDisplayName(),
+                                 OddMultipleSearch());
+    });
     Button(&window, QRect(103, 312, 75, 25), "Search #2");
     StatusBar(&window, QRect(0, 377, 282, 19), "\u00A9 2026 the Halvenor developers");
     StatusBar(&window, QRect(0, 396, 282, 19), "https://halvenor.example.org/");

@@ -46,6 +46,40 @@ TEST(ResultBox, IsNamedForScreenReadersByItsTitle)
     EXPECT_EQ(TApplication::Title(), "halvenor_ui_tests");
 }
 
+TEST(ResultBox, ReadsToAScreenReaderAsAnAlertWithItsTextOnce)
+{
+    TResultBox box("Solution is   83,161,\rCalculation time:         5 microseconds");
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(accessible->text(QAccessible::Name), TApplication::Title());
+    EXPECT_EQ(accessible->text(QAccessible::Description), "");
+    const QAccessibleInterface* label = QAccessible::queryAccessibleInterface(box.TextLabel());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(QAccessible::Name),
+              "Solution is   83,161,\nCalculation time:         5 microseconds");
+}
+
+TEST(ResultBox, KeysThatStillReachItOnceClosedGoToTheControlThatHadTheFocus)
+{
+    QWidget owner;
+    auto* opener = new QPushButton(QStringLiteral("Open"), &owner);
+    auto* next = new QPushButton(QStringLiteral("Next"), &owner);
+    next->move(0, 40);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    opener->setFocus();
+    TResultBox box("No solutions less than  100,000", &owner);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QTest::keyClick(&box, Qt::Key_Return);
+    ASSERT_FALSE(box.isVisible());
+    QTest::keyClick(box.windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(owner.focusWidget(), next);
+}
+
 TEST(ResultBox, IsCentredOnTheScreen)
 {
     TResultBox box("No solutions less than  100,000");

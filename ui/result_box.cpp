@@ -4,14 +4,18 @@
 #include "form.h"
 #include "key_repeat_filter.h"
 #include "screen_centring.h"
+#include "window_manager_hints.h"
 #include "window_title.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -39,12 +43,57 @@ QWidget* MainWindow()
     return nullptr;
 }
 
+// How long after a box Qt may still take the focus as lost.
+constexpr int FocusSettlingTime = 2000;
+// Window managers give the owner the focus within milliseconds of the box going.
+constexpr int OwnersFocusWait = 500;
+
+// KWin makes the owner the active window when it is clicked under its modal box, and
+// fails to hand the focus on to the box. When the box goes the owner already has the
+// display's focus, so it hears of no change, and a moment later Qt takes the box's focus
+// as lost: the owner is made active then too.
+void ActivateWhereItHoldsTheFocus(QWidget* owner)
+{
+    if (owner == nullptr || owner->isActiveWindow() ||
+        !TWindowManagerHints::HoldsInputFocus(owner->windowHandle())) {
+        return;
+    }
+    QApplication::setActiveWindow(owner);
+    auto* settling = new QObject(owner);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, settling,
+                     [owner, settling](const QWindow* focused) {
+                         if (focused != nullptr) {
+                             return;
+                         }
+                         if (TWindowManagerHints::HoldsInputFocus(owner->windowHandle())) {
+                             QApplication::setActiveWindow(owner);
+                         }
+                         settling->deleteLater();
+                     });
+    QTimer::singleShot(FocusSettlingTime, settling, &QObject::deleteLater);
+}
+
+// Qt gives screen readers the alert role, which they announce as a message and read
+// once, only for QMessageBox; the box is a message of the same kind.
+QAccessibleInterface* ResultBoxAccessibility(const QString& className, QObject* object)
+{
+    return className == QLatin1String(TResultBox::staticMetaObject.className()) &&
+                   object->isWidgetType()
+               ? new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage)
+               : nullptr;
+}
+
 } // namespace
 
 TResultBox::TResultBox(const std::string& text, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(ResultBoxAccessibility);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     TWindowTitle::Set(this, TApplication::Title());
     setWindowModality(Qt::ApplicationModal);
     setWindowIcon(QIcon());
@@ -62,9 +111,8 @@ TResultBox::TResultBox(const std::string& text, QWidget* owner)
                                             Qt::TextWordWrap | Qt::TextExpandTabs, shown);
     textLabel->setFixedWidth(std::min(static_cast<int>(std::ceil(needed.width())), widest));
 
-    // A screen reader announces a dialog by its name, the title, and description: the
-    // text is both the label's name and the box's description.
-    setAccessibleDescription(shown);
+    // A screen reader announces an alert by its name, the title, then reads the labels in
+    // it: the text is the label's alone, so that it is read once.
     textLabel->setAccessibleName(shown);
 
     okButton = new QPushButton(tr("OK"), this);
@@ -85,6 +133,8 @@ TResultBox::TResultBox(const std::string& text, QWidget* owner)
     repeats->Watch(this);
     if (owner != nullptr) {
         owner->installEventFilter(this);
+        QWidget* focused = QApplication::focusWidget();
+        focusInOwner = focused != nullptr && focused->window() == owner ? focused : nullptr;
     }
     // Its fixed size first: the native window is made at it, and a window manager asked
     // for the frame of a box that could still be resized answers with a resizable frame.
@@ -98,6 +148,22 @@ void TResultBox::showEvent(QShowEvent* event)
     adjustSize();
     TScreenCentring::Centre(this);
     QDialog::showEvent(event);
+    if (windowHandle() != nullptr) {
+        windowHandle()->installEventFilter(this);
+    }
+}
+
+// Without a window manager nobody gives the owner the keyboard once the box is gone, and
+// keys pressed meanwhile are lost; asked for before the box goes, it is there at once.
+void TResultBox::done(int result)
+{
+    if (QWidget* owner = parentWidget(); owner != nullptr && isVisible()) {
+        if (focusInOwner != nullptr) {
+            focusInOwner->setFocus(Qt::ActiveWindowFocusReason);
+        }
+        owner->activateWindow();
+    }
+    QDialog::done(result);
 }
 
 // A modal box that is iconified alone leaves a program that takes no input and shows
@@ -112,12 +178,36 @@ void TResultBox::changeEvent(QEvent* event)
 
 bool TResultBox::eventFilter(QObject* watched, QEvent* event)
 {
+    // Keys pressed just after the box closed, before the window manager moved the focus.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (watched == windowHandle() && key && !isVisible() && focusInOwner != nullptr) {
+        QCoreApplication::sendEvent(focusInOwner, event);
+        return true;
+    }
     // The owner restored without the box, as some window managers do.
     if (watched == parentWidget() && event->type() == QEvent::WindowStateChange &&
         !parentWidget()->isMinimized() && isVisible() && isMinimized()) {
         ComeBack();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TResultBox::AwaitTheOwnersFocus()
+{
+    const QWidget* owner = parentWidget();
+    if (owner == nullptr || owner->isActiveWindow() || isVisible() ||
+        !TWindowManagerHints::OnX11()) {
+        return;
+    }
+    QEventLoop settling;
+    connect(qApp, &QGuiApplication::focusWindowChanged, &settling,
+            [&settling, owner](const QWindow* focused) {
+                if (focused == owner->windowHandle()) {
+                    settling.quit();
+                }
+            });
+    QTimer::singleShot(OwnersFocusWait, &settling, &QEventLoop::quit);
+    settling.exec();
 }
 
 void TResultBox::ComeBackUnlessOwnerIsHidden()
@@ -138,6 +228,9 @@ void TResultBox::ComeBack()
 
 void ShowMessage(const std::string& text)
 {
-    TResultBox box(text, MainWindow());
+    QWidget* owner = MainWindow();
+    TResultBox box(text, owner);
     box.exec();
+    ActivateWhereItHoldsTheFocus(owner);
+    box.AwaitTheOwnersFocus();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <string>
 
@@ -20,6 +21,14 @@ public:
     QLabel* TextLabel() const { return textLabel; }
     QPushButton* OkButton() const { return okButton; }
 
+    // Puts the keyboard focus back in the owner where it was when the box opened, before
+    // the box goes.
+    void done(int result) override;
+
+    // Once closed, waits a moment for the owner to be given the focus, and meanwhile
+    // passes on to it the keys that still come to the box.
+    void AwaitTheOwnersFocus();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -31,6 +40,7 @@ private:
 
     QLabel* textLabel = nullptr;
     QPushButton* okButton = nullptr;
+    QPointer<QWidget> focusInOwner;
 };
 
 // Shows the text in a result box titled with the application's title, owned by the main

@@ -19,11 +19,22 @@ namespace {
 // Window managers that answer the request do so within tens of milliseconds; past this
 // the program stops blocking on the answer (see LateAnswerWait).
 constexpr std::chrono::milliseconds AnswerWait{120};
+// Answers come within a millisecond or so; each look costs one round trip to the display.
+constexpr std::chrono::microseconds AnswerPollInterval{100};
 // Window managers that publish only after mapping do so within a second or two.
 constexpr std::chrono::milliseconds FollowTime{5000};
 // How long a window waits to be shown for a window manager that has not answered: one
 // stopped or busy for longer than this would not have mapped the window by then anyway.
 constexpr std::chrono::milliseconds LateAnswerWait{1500};
+
+// The frame the window manager last published for a window of each kind (normal window,
+// dialog). It frames windows of one kind alike, so the next one is placed from it at once,
+// without asking and waiting for the answer; should it differ, the window follows.
+std::map<Qt::WindowType, QMargins>& LastFrames()
+{
+    static std::map<Qt::WindowType, QMargins> frames;
+    return frames;
+}
 
 } // namespace
 
@@ -61,6 +72,9 @@ void TScreenCentring::Prepare(QWidget* window)
     // the widget's own base size already is, so it would not pass that on.
     if (QWindow* handle = window->windowHandle()) {
         handle->setBaseSize(QSize(0, 0));
+    }
+    if (LastFrames().count(window->windowType()) != 0) {
+        return;
     }
     TScreenCentring* centring = Of(window);
     centring->frameRequested = TWindowManagerHints::RequestFrameExtents(window->windowHandle());
@@ -127,16 +141,16 @@ void TScreenCentring::AwaitRequestedFrame() const
     }
     while (!TWindowManagerHints::FrameExtents(window->windowHandle()).has_value() &&
            sinceRequest.elapsed() < AnswerWait.count()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(AnswerPollInterval);
     }
 }
 
-// The frame the window manager last gave a window of each kind. One that publishes a
-// window's frame only once it has mapped it (fluxbox) gives the next window of the kind
-// the same, so the frame that came last is the best guess until it has.
+// The window's published frame, else the last one published for a window of its kind,
+// else of any kind: a window manager that publishes a frame only once it has mapped the
+// window (fluxbox) gives the next window of the kind the same.
 std::optional<QMargins> TScreenCentring::ExpectedFrame(const QWidget* window)
 {
-    static std::map<Qt::WindowType, QMargins> lastFrames;
+    std::map<Qt::WindowType, QMargins>& lastFrames = LastFrames();
     const Qt::WindowType kind = window->windowType();
     if (const std::optional<QMargins> frame =
             TWindowManagerHints::FrameExtents(window->windowHandle())) {

@@ -272,6 +272,17 @@ QRect TWindowManagerHints::ScreenGeometry(const QScreen* screen)
                  static_cast<int>(rootGeometry->height / ratio));
 }
 
+bool TWindowManagerHints::HoldsInputFocus(const QWindow* window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
+        return false;
+    }
+    const auto focus =
+        Owned(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return focus != nullptr && focus->focus == window->winId();
+}
+
 std::optional<QRect> TWindowManagerHints::WorkArea(const QScreen* screen)
 {
     xcb_connection_t* connection = Connection();

@@ -31,6 +31,9 @@ public:
     // Whether an event from the display says the window's frame was (re)published.
     static bool IsFrameExtentsChange(const void* event, const QWindow* window);
 
+    // Whether the display's keyboard focus is on the window itself.
+    static bool HoldsInputFocus(const QWindow* window);
+
     // The current desktop less its panels, on this screen, in logical pixels, read from
     // the screen's own root window; none where no window manager runs, or it publishes no
     // work area. Qt drops the work area as soon as there are two monitors, where the panels

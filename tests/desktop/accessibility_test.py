@@ -78,10 +78,10 @@ class ReadByAScreenReader(unittest.TestCase):
         self.desktop.click_control(APPLICATION, button)
         box = self.desktop.window_named(APPLICATION, exclude=(self.main,))
         try:
-            def dialog():
+            def alert():
                 tree = self.tree()
-                return next((e for e in walk(tree) if e["role"] == "dialog"), None)
-            found = self.desktop.wait_for(dialog, "the result box on the accessibility bus")
+                return next((e for e in walk(tree) if e["role"] == "alert"), None)
+            found = self.desktop.wait_for(alert, "the result box on the accessibility bus")
             labels = [e["name"] for e in walk(found) if e["role"] == "label"]
             return found, labels
         finally:
@@ -91,13 +91,16 @@ class ReadByAScreenReader(unittest.TestCase):
     def test_result_boxes_expose_their_texts(self):
         for number, button, expected in ((1, "Search #1", SEARCH_1_TEXT),
                                          (2, "Search #2", SEARCH_2_TEXT)):
-            dialog, labels = self.box_text(button)
-            save(f"accessibility-box-{number}.json", dialog)
+            box, labels = self.box_text(button)
+            save(f"accessibility-box-{number}.json", box)
+            self.assertEqual(box["name"], APPLICATION)
             self.assertEqual(len(labels), 1, labels)
             self.assertEqual(with_time_masked(labels[0]), expected)
-            self.assertEqual(dialog["description"], labels[0])
+            # A screen reader reads an alert's labels after its name: a description
+            # carrying the text too would have it read twice.
+            self.assertEqual(box["description"], "")
             self.assertTrue(any(e["role"] == "push button" and e["name"] == "OK"
-                                for e in walk(dialog)))
+                                for e in walk(box)))
 
 
 if __name__ == "__main__":

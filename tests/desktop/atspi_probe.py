@@ -18,6 +18,7 @@ def node(accessible, depth=0):
         "name": accessible.name or "",
         "description": accessible.description or "",
         "focusable": accessible.getState().contains(pyatspi.STATE_FOCUSABLE),
+        "focused": accessible.getState().contains(pyatspi.STATE_FOCUSED),
         "modal": accessible.getState().contains(pyatspi.STATE_MODAL),
         "children": [],
     }

@@ -58,7 +58,7 @@ class OnAWaylandSession(unittest.TestCase):
 
     def dialogs(self, application=APPLICATION):
         tree = self.desktop.accessible_tree(application)
-        return [entry for entry in tree["children"] if entry["role"] == "dialog"]
+        return [entry for entry in tree["children"] if entry["role"] == "alert"]
 
     def test_natively_the_box_is_a_modal_child_of_the_main_window(self):
         desktop = self.desktop

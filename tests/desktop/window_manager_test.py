@@ -183,7 +183,7 @@ class UnderTheWindowManager(unittest.TestCase):
         self.assertEqual(self.boxes(), [box])
 
         dialog = next(e for e in walk(desktop.accessible_tree(APPLICATION))
-                      if e["role"] == "dialog")
+                      if e["role"] == "alert")
         ok = next(e for e in walk(dialog) if e["role"] == "push button" and e["name"] == "OK")
         # Where the box lays its button out, on the box where the X server has it.
         bx, by = desktop.client_geometry(box)[:2]
@@ -191,6 +191,13 @@ class UnderTheWindowManager(unittest.TestCase):
         dx, dy = on_screen(desktop, dialog["extents"])[:2]
         self.desktop.click_at((bx + ox - dx, by + oy - dy))
         self.assert_closes(box, "OK")
+
+        # The next box is placed from the frame the first one was given, without asking.
+        box = self.open_box("Search #2")
+        time.sleep(0.5)
+        self.assert_centred(box, "second result box")
+        desktop.key("Escape")
+        self.assert_closes(box, "Esc")
 
     def test_windows_stay_where_they_are_first_shown(self):
         desktop = self.desktop
@@ -254,6 +261,29 @@ class UnderTheWindowManager(unittest.TestCase):
         self.assert_closes(boxes[0], "a fresh Enter")
         time.sleep(0.3)
         self.assertEqual(self.boxes(), [])
+
+    def test_after_a_box_the_focus_is_back_on_its_button_whatever_was_clicked(self):
+        desktop = self.desktop
+        if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
+            desktop.run(["xdotool", "windowfocus", "--sync", str(self.main)], check=True)
+        box = self.open_box("Search #1")
+        # A memo takes the focus on a click and a status bar takes none; under the box,
+        # neither click may change anything.
+        for name in ("Puzzle", "Authorship"):
+            desktop.click_at(self.button(name))
+        time.sleep(0.5)
+        self.assertEqual(self.boxes(), [box])
+        # Tab at once after Enter: a key that comes while the focus moves back is not lost.
+        desktop.run(["xdotool", "key", "Return", "Tab"], check=True)
+        self.assert_closes(box, "Enter")
+
+        def focused():
+            tree = desktop.accessible_tree(APPLICATION)
+            return [entry["name"] for entry in walk(tree) if entry["focused"]]
+        try:
+            desktop.wait_for(lambda: focused() == ["Search #2"], "Tab to move on from Search #1")
+        except AssertionError as error:
+            raise AssertionError(f"{error}: the focus is on {focused()}") from None
 
     def test_an_iconified_box_never_strands_the_program(self):
         desktop = self.desktop

@@ -1,0 +1,126 @@
+"""The real program with the real Orca screen reader: what Orca says, read from its debug
+log, when a keyboard user opens a result box with Space on "Search #1" and closes it with
+Enter. No speech synthesiser is needed: Orca logs every utterance before it speaks it."""
+
+import os
+import re
+import sys
+import threading
+import time
+import tty
+import unittest
+
+from accessibility_test import SEARCH_1_TEXT, with_time_masked
+from desktop_session import DesktopSession
+
+PROGRAM = os.environ["HALVENOR_PROGRAM"]
+APPLICATION = os.path.basename(PROGRAM)
+
+# An utterance is logged as SPEECH OUTPUT: 'text' followed by its voice, "{...}"; a key
+# Orca echoes has a space before the voice. A text of several lines continues each line
+# indented by the width of the log's time stamp, "10:39:03.803737 - ".
+UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)'( ?)\{", re.S)
+CONTINUED_LINE = re.compile(r"\n {18}")
+
+
+class Terminal:
+    """A pseudo-terminal that collects what is written to it. Orca writes its debug log
+    in blocks to a file but line by line to a terminal, so the log can be read as it goes."""
+
+    def __init__(self):
+        self.reader, self.writer = os.openpty()
+        tty.setraw(self.writer)
+        self.path = os.ttyname(self.writer)
+        self.chunks = []
+        threading.Thread(target=self.collect, daemon=True).start()
+
+    def collect(self):
+        while True:
+            try:
+                chunk = os.read(self.reader, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            self.chunks.append(chunk)
+
+    def text(self):
+        return b"".join(self.chunks).decode("utf-8", errors="replace")
+
+
+class SpokenByOrca(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = DesktopSession(session_bus=True)
+        desktop = cls.desktop
+        try:
+            desktop.enable_accessibility()
+            cls.log = Terminal()
+            # Its settings in the desktop's own home, so that no one's preferences change
+            # what it says; no braille display to look for.
+            desktop.env["XDG_DATA_HOME"] = os.path.join(desktop.home, ".local", "share")
+            desktop.start(["orca", "--replace", "--disable=braille",
+                           "--debug-file=" + cls.log.path])
+            cls.wait_to_hear("Screen reader on.", since=0)
+            desktop.start([PROGRAM])
+            main = desktop.window_named("Halvenor")
+            desktop.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
+            cls.controls = desktop.controls(APPLICATION)
+            cls.wait_to_hear("Puzzle text.", since=0)
+        except BaseException:
+            desktop.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.stop()
+
+    @classmethod
+    def spoken(cls):
+        """Everything Orca has said so far, but the keys it echoed."""
+        text = cls.log.text()
+        return [CONTINUED_LINE.sub("\n", m.group(1)) for m in UTTERANCE.finditer(text)
+                if not m.group(2)]
+
+    @classmethod
+    def wait_to_hear(cls, utterance, since):
+        try:
+            cls.desktop.wait_for(lambda: utterance in cls.spoken()[since:],
+                                 f"Orca to say {utterance!r}", timeout=30)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; it said {cls.spoken()[since:]}") from None
+
+    def said_after(self, key, until):
+        """What Orca says after the key, once it has said the last expected utterance and
+        then nothing more for a second."""
+        before = len(self.spoken())
+        self.desktop.key(key)
+        self.wait_to_hear(until, since=before)
+        quiet_since, heard = time.monotonic(), len(self.spoken())
+        while time.monotonic() - quiet_since < 1.0:
+            time.sleep(0.1)
+            if len(self.spoken()) != heard:
+                quiet_since, heard = time.monotonic(), len(self.spoken())
+        return self.spoken()[before:]
+
+    def test_a_box_is_spoken_once_as_an_alert_and_closing_it_names_the_focus(self):
+        button = self.controls["Search #1"]["description"] + "."
+        window = self.controls["Halvenor"]["description"] + "."
+        self.assertEqual(self.said_after("Tab", until="Search #1 push button."),
+                         ["Search #1 push button.", button])
+
+        opened = self.said_after("space", until="OK push button.")
+        self.assertEqual(len(opened), 3, opened)
+        self.assertEqual(opened[0], f"alert {APPLICATION}.")
+        # Orca ends the text as a sentence.
+        self.assertEqual(with_time_masked(opened[1].removesuffix(".")), SEARCH_1_TEXT)
+        self.assertEqual(opened[2], "OK push button.")
+
+        # Back in the main window, on the button that opened the box, and nothing of the
+        # box again.
+        self.assertEqual(self.said_after("Return", until="Search #1 push button."),
+                         ["Halvenor frame.", window, "Search #1 push button.", button])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
