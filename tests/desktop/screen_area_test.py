@@ -53,7 +53,7 @@ class CentredOnDifficultDisplays(unittest.TestCase):
             self.fail(f"{what} centred at {desktop.frame_centre(window)}, not in {area}")
 
     def assert_box_shows_its_text(self, desktop):
-        dialog = next(e for e in walk(desktop.accessible_tree(APPLICATION)) if e["role"] == "dialog")
+        dialog = next(e for e in walk(desktop.accessible_tree(APPLICATION)) if e["role"] == "alert")
         label = next(e for e in walk(dialog)
                      if e["role"] == "label" and e["name"].startswith("Solution is"))
         self.assertGreaterEqual(label["extents"][2], SHORTEST_TEXT_WIDTH, label)
