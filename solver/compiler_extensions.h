@@ -11,9 +11,6 @@ HALVENOR_ALWAYS_INLINE bool Expect(bool value, bool usually)
     return __builtin_expect(value, usually);
 }
 
-// A signed 128-bit integer, for products of two 64-bit values.
-__extension__ typedef __int128 TInt128;
-
 // KeepOpaque: hides a value from the optimiser at one point of the code.
 //
 // The searches take no input, so without this the compiler could fold them to a constant

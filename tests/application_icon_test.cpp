@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,17 @@ int ColourCount(const QImage& image)
     return static_cast<int>(colours.size());
 }
 
+// The picture the build decodes for that size, as Qt's own decoder reads it.
+QImage PictureAsQtReadsIt(int size)
+{
+    if (size == 32) {
+        return QImage(QStringLiteral(HALVENOR_OWN_ICON));
+    }
+    const QString side = QString::number(size);
+    return QImage(QStringLiteral(HALVENOR_RENDERED_ICONS "/") + side + QLatin1Char('x') + side +
+                  QStringLiteral("/apps/org.example.halvenor.png"));
+}
+
 class ApplicationIconSize : public testing::TestWithParam<TIconCase> {};
 
 TEST_P(ApplicationIconSize, IsItsOwnPictureAtThatSize)
@@ -45,6 +57,21 @@ TEST_P(ApplicationIconSize, IsItsOwnPictureAtThatSize)
     } else {
         EXPECT_GT(ColourCount(image), 16);
     }
+}
+
+// The pixels the build stores are the picture's, in every channel, on either byte order.
+TEST_P(ApplicationIconSize, ShowsThePicturesPixels)
+{
+    const int size = GetParam().Size;
+    const QImage picture = PictureAsQtReadsIt(size);
+    ASSERT_FALSE(picture.isNull());
+    const QImage expected =
+        QPixmap::fromImage(picture).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = ApplicationIcon()
+                             .pixmap(QSize(size, size), 1.0)
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shown, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,7 +8,7 @@
 
 QIcon ApplicationIcon()
 {
-    // The build puts one picture per size into the resources as raw pixels, stored
+    // The build puts one picture per size into the resources as raw RGBA bytes, stored
     // uncompressed: decoding image files would load Qt's image plugins and decode every
     // size before the window could open. QIcon picks by size.
     QIcon icon;
@@ -20,7 +20,7 @@ QIcon ApplicationIcon()
             pixels.size() != qint64{size} * size * 4) {
             continue;
         }
-        const QImage picture(pixels.data(), size, size, QImage::Format_ARGB32);
+        const QImage picture(pixels.data(), size, size, QImage::Format_RGBA8888);
         icon.addPixmap(QPixmap::fromImage(picture));
     }
     return icon;
