@@ -316,11 +316,12 @@ class DesktopSession:
         finally:
             connection.close()
 
-    def close_until_gone(self, window):
-        """The close button, clicked again if a window manager busy moving the focus
-        dropped the request (metacity, icewm and openbox do under load)."""
+    def close_until_gone(self, window, timeout=30.0):
+        """The close button, clicked again while the window stays: a window manager busy
+        moving the focus drops the request (metacity, icewm and openbox do under load)."""
         self.wait_until_managed(window)
-        for _ in range(3):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
             self.close(window)
             try:
                 self.wait_for(lambda: self.gone(window), "the window to close", timeout=3)
