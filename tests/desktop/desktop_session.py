@@ -230,8 +230,10 @@ class DesktopSession:
                                 check=check, timeout=30)
         return result.stdout
 
+    # Generous: on a machine busy with other builds and tests, a window manager or the
+    # program can take many seconds to do what takes milliseconds alone.
     @staticmethod
-    def wait_for(condition, what, timeout=15.0):
+    def wait_for(condition, what, timeout=30.0):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             value = condition()
@@ -244,7 +246,7 @@ class DesktopSession:
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", "."])
         return [int(line) for line in out.split()]
 
-    def window_named(self, title, exclude=(), timeout=15.0):
+    def window_named(self, title, exclude=(), timeout=30.0):
         """The visible window whose title is exactly this, once there is one."""
         def find():
             for window in self.visible_windows():

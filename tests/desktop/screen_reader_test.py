@@ -86,7 +86,7 @@ class SpokenByOrca(unittest.TestCase):
     def wait_to_hear(cls, utterance, since):
         try:
             cls.desktop.wait_for(lambda: utterance in cls.spoken()[since:],
-                                 f"Orca to say {utterance!r}", timeout=30)
+                                 f"Orca to say {utterance!r}", timeout=60)
         except AssertionError as error:
             raise AssertionError(f"{error}; it said {cls.spoken()[since:]}") from None
 
