@@ -111,7 +111,28 @@ class UnderTheWindowManager(unittest.TestCase):
         # Long enough for a window manager that frames late to have framed it, and for
         # the program to have followed.
         time.sleep(1.0)
-        self.controls = device_controls(desktop)
+        self.controls = self.controls_once_placed()
+
+    def controls_once_placed(self):
+        """The controls where the program says they are, once the window stands where it
+        settles: a window manager that frames late (kwin) moves it by the frame when it
+        gets round to it, on a busy machine seconds after it appeared, and clicks aimed
+        from the place before miss. A window that never settles is left for the tests to
+        judge."""
+        desktop = self.desktop
+
+        def placed():
+            controls = device_controls(desktop)
+            x, y = desktop.client_geometry(self.main)[:2]
+            said_x, said_y = controls["Halvenor"]["extents"][:2]
+            dx, dy = self.offset_from_centre(self.main)
+            where_it_says = abs(said_x - x) <= 1 and abs(said_y - y) <= 1
+            return controls if where_it_says and max(abs(dx), abs(dy)) <= CENTRING else None
+        desktop.wait_until_managed(self.main)
+        try:
+            return desktop.wait_for(placed, "the window to settle", timeout=30)
+        except AssertionError:
+            return device_controls(desktop)
 
     def end_program(self):
         if self.process.poll() is None:
