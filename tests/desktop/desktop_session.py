@@ -335,6 +335,19 @@ class DesktopSession:
                           "_NET_FRAME_EXTENTS(CARDINAL)" in self.property(window, "_NET_FRAME_EXTENTS"),
                           "the window manager to manage the window")
 
+    def has_input_focus(self, window):
+        """Whether the keyboard's focus is in this window, where keys now go."""
+        from Xlib import display
+        connection = display.Display(self.display)
+        try:
+            focus = connection.get_input_focus().focus
+            root = connection.screen().root
+            while hasattr(focus, "id") and focus.id not in (window, root.id):
+                focus = focus.query_tree().parent
+            return getattr(focus, "id", None) == window
+        finally:
+            connection.close()
+
     def viewable(self, window):
         return "IsViewable" in self.run(["xwininfo", "-id", str(window)])
 

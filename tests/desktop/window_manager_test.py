@@ -157,6 +157,10 @@ class UnderTheWindowManager(unittest.TestCase):
         self.desktop.click_at(self.button(name))
         box = self.desktop.window_named(APPLICATION, exclude=(self.main,))
         self.desktop.wait_until_managed(box)
+        # Keys are pressed for the box: on a busy machine the window manager gives it the
+        # focus a while after it manages it.
+        self.desktop.wait_for(lambda: self.desktop.has_input_focus(box),
+                              "the box to have the keyboard's focus")
         return box
 
     def boxes(self):
