@@ -392,15 +392,25 @@ class WhileTheWindowManagerIsPaused(unittest.TestCase):
         main = desktop.window_named("Halvenor", timeout=60)
         desktop.wait_until_managed(main)
         time.sleep(1.0)
+
+        def offset_from_centre():
+            cx, cy = desktop.frame_centre(main)
+            ax, ay, aw, ah = desktop.work_area()
+            return [cx - (ax + aw / 2), cy - (ay + ah / 2)]
+        # The program places the window again once the window manager has framed it,
+        # which on a busy machine comes well after the window manager has caught up.
+        try:
+            desktop.wait_for(lambda: max(map(abs, offset_from_centre())) <= CENTRING,
+                             "the window to be centred", timeout=30)
+        except AssertionError:
+            pass
         width, height = desktop.client_geometry(main)[2:]
         self.assertEqual((width, height), CLIENT_SIZE, f"start {start}")
         self.assertEqual(watch.made_size(main), CLIENT_SIZE, f"start {start}")
         # Where it was shown first is recorded, not checked: a machine loaded enough keeps
         # the window manager from answering even in the longest wait.
         record(f"paused start {start} places", sorted(set(watch.shown_places(main, 1.0))))
-        cx, cy = desktop.frame_centre(main)
-        ax, ay, aw, ah = desktop.work_area()
-        offset = [cx - (ax + aw / 2), cy - (ay + ah / 2)]
+        offset = offset_from_centre()
         record(f"paused start {start}", offset)
         self.assertLessEqual(max(abs(offset[0]), abs(offset[1])), CENTRING, f"start {start}")
         process.terminate()
@@ -497,7 +507,7 @@ class OnAScreenSmallerThanTheWindow(unittest.TestCase):
         # The window manager frames the window and may fit it to the work area after it
         # appears; on a busy machine that takes a while.
         try:
-            desktop.wait_for(settled, "the tall window to settle", timeout=10)
+            desktop.wait_for(settled, "the tall window to settle", timeout=30)
         except AssertionError:
             pass
         frame, area = frame_and_area()
