@@ -45,6 +45,13 @@ TScreenCentring::TScreenCentring(QWidget* window)
     following.setSingleShot(true);
     following.setInterval(FollowTime);
     connect(&following, &QTimer::timeout, this, [this] {
+        // A window manager kept busy for longer has yet to frame the window: the window
+        // follows until it has, or it stays where the guess put it.
+        if (frameRequested && this->window->isVisible() &&
+            !TWindowManagerHints::FrameExtents(this->window->windowHandle()).has_value()) {
+            following.start();
+            return;
+        }
         QCoreApplication::instance()->removeNativeEventFilter(this);
         this->window->removeEventFilter(this);
         filtering = false;

@@ -332,11 +332,26 @@ class DesktopSession:
                 pass
 
     def wait_until_managed(self, window):
-        """A window manager acts on requests about a window only once it manages it."""
+        """A window manager acts on requests about a window only once it manages it. One
+        stopped a moment, or starting beside a dozen other desktops, may take long to
+        catch up."""
         if WINDOW_MANAGERS[self.window_manager] is not None:
             self.wait_for(lambda: "Normal" in self.property(window, "WM_STATE") and
                           "_NET_FRAME_EXTENTS(CARDINAL)" in self.property(window, "_NET_FRAME_EXTENTS"),
-                          "the window manager to manage the window")
+                          "the window manager to manage the window", timeout=60)
+
+    def has_input_focus(self, window):
+        """Whether the keyboard's focus is in this window, where keys now go."""
+        from Xlib import display
+        connection = display.Display(self.display)
+        try:
+            focus = connection.get_input_focus().focus
+            root = connection.screen().root
+            while hasattr(focus, "id") and focus.id not in (window, root.id):
+                focus = focus.query_tree().parent
+            return getattr(focus, "id", None) == window
+        finally:
+            connection.close()
 
     def viewable(self, window):
         return "IsViewable" in self.run(["xwininfo", "-id", str(window)])

@@ -111,7 +111,28 @@ class UnderTheWindowManager(unittest.TestCase):
         # Long enough for a window manager that frames late to have framed it, and for
         # the program to have followed.
         time.sleep(1.0)
-        self.controls = device_controls(desktop)
+        self.controls = self.controls_once_placed()
+
+    def controls_once_placed(self):
+        """The controls where the program says they are, once the window stands where it
+        settles: a window manager that frames late (kwin) moves it by the frame when it
+        gets round to it, on a busy machine seconds after it appeared, and clicks aimed
+        from the place before miss. A window that never settles is left for the tests to
+        judge."""
+        desktop = self.desktop
+
+        def placed():
+            controls = device_controls(desktop)
+            x, y = desktop.client_geometry(self.main)[:2]
+            said_x, said_y = controls["Halvenor"]["extents"][:2]
+            dx, dy = self.offset_from_centre(self.main)
+            where_it_says = abs(said_x - x) <= 1 and abs(said_y - y) <= 1
+            return controls if where_it_says and max(abs(dx), abs(dy)) <= CENTRING else None
+        desktop.wait_until_managed(self.main)
+        try:
+            return desktop.wait_for(placed, "the window to settle", timeout=30)
+        except AssertionError:
+            return device_controls(desktop)
 
     def end_program(self):
         if self.process.poll() is None:
@@ -136,6 +157,10 @@ class UnderTheWindowManager(unittest.TestCase):
         self.desktop.click_at(self.button(name))
         box = self.desktop.window_named(APPLICATION, exclude=(self.main,))
         self.desktop.wait_until_managed(box)
+        # Keys are pressed for the box: on a busy machine the window manager gives it the
+        # focus a while after it manages it.
+        self.desktop.wait_for(lambda: self.desktop.has_input_focus(box),
+                              "the box to have the keyboard's focus")
         return box
 
     def boxes(self):
@@ -367,15 +392,25 @@ class WhileTheWindowManagerIsPaused(unittest.TestCase):
         main = desktop.window_named("Halvenor", timeout=60)
         desktop.wait_until_managed(main)
         time.sleep(1.0)
+
+        def offset_from_centre():
+            cx, cy = desktop.frame_centre(main)
+            ax, ay, aw, ah = desktop.work_area()
+            return [cx - (ax + aw / 2), cy - (ay + ah / 2)]
+        # The program places the window again once the window manager has framed it,
+        # which on a busy machine comes well after the window manager has caught up.
+        try:
+            desktop.wait_for(lambda: max(map(abs, offset_from_centre())) <= CENTRING,
+                             "the window to be centred", timeout=30)
+        except AssertionError:
+            pass
         width, height = desktop.client_geometry(main)[2:]
         self.assertEqual((width, height), CLIENT_SIZE, f"start {start}")
         self.assertEqual(watch.made_size(main), CLIENT_SIZE, f"start {start}")
         # Where it was shown first is recorded, not checked: a machine loaded enough keeps
         # the window manager from answering even in the longest wait.
         record(f"paused start {start} places", sorted(set(watch.shown_places(main, 1.0))))
-        cx, cy = desktop.frame_centre(main)
-        ax, ay, aw, ah = desktop.work_area()
-        offset = [cx - (ax + aw / 2), cy - (ay + ah / 2)]
+        offset = offset_from_centre()
         record(f"paused start {start}", offset)
         self.assertLessEqual(max(abs(offset[0]), abs(offset[1])), CENTRING, f"start {start}")
         process.terminate()
@@ -472,7 +507,7 @@ class OnAScreenSmallerThanTheWindow(unittest.TestCase):
         # The window manager frames the window and may fit it to the work area after it
         # appears; on a busy machine that takes a while.
         try:
-            desktop.wait_for(settled, "the tall window to settle", timeout=10)
+            desktop.wait_for(settled, "the tall window to settle", timeout=30)
         except AssertionError:
             pass
         frame, area = frame_and_area()
