@@ -195,7 +195,9 @@ bool TResultBox::eventFilter(QObject* watched, QEvent* event)
 void TResultBox::AwaitTheOwnersFocus()
 {
     const QWidget* owner = parentWidget();
-    if (owner == nullptr || owner->isActiveWindow() || isVisible() ||
+    // Once the owner is closed there is no focus to wait for, and a loop started now would
+    // drop the quit its closing posted (Qt removes posted quits as a loop begins).
+    if (owner == nullptr || !owner->isVisible() || owner->isActiveWindow() || isVisible() ||
         !TWindowManagerHints::OnX11()) {
         return;
     }
