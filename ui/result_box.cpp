@@ -47,6 +47,7 @@ QWidget* MainWindow()
 constexpr int FocusSettlingTime = 2000;
 // Window managers give the owner the focus within milliseconds of the box going.
 constexpr int OwnersFocusWait = 500;
+constexpr int OwnersFocusLookInterval = 5;
 
 // KWin makes the owner the active window when it is clicked under its modal box, and
 // fails to hand the focus on to the box. When the box goes the owner already has the
@@ -197,19 +198,28 @@ void TResultBox::AwaitTheOwnersFocus()
     const QWidget* owner = parentWidget();
     // Once the owner is closed there is no focus to wait for, and a loop started now would
     // drop the quit its closing posted (Qt removes posted quits as a loop begins).
-    if (owner == nullptr || !owner->isVisible() || owner->isActiveWindow() || isVisible() ||
-        !TWindowManagerHints::OnX11()) {
+    if (owner == nullptr || !owner->isVisible() || isVisible() || !TWindowManagerHints::OnX11()) {
         return;
     }
-    QEventLoop settling;
-    connect(qApp, &QGuiApplication::focusWindowChanged, &settling,
-            [&settling, owner](const QWindow* focused) {
-                if (focused == owner->windowHandle()) {
-                    settling.quit();
-                }
-            });
-    QTimer::singleShot(OwnersFocusWait, &settling, &QEventLoop::quit);
-    settling.exec();
+    // Qt may take the owner as active while the display still sends keys to the box's
+    // window: what counts is where the display's focus is.
+    const auto ownerHoldsTheFocus = [owner] {
+        return TWindowManagerHints::HoldsInputFocus(owner->windowHandle());
+    };
+    if (!ownerHoldsTheFocus()) {
+        QEventLoop settling;
+        QTimer looking;
+        connect(&looking, &QTimer::timeout, &settling, [&settling, &ownerHoldsTheFocus] {
+            if (ownerHoldsTheFocus()) {
+                settling.quit();
+            }
+        });
+        looking.start(OwnersFocusLookInterval);
+        QTimer::singleShot(OwnersFocusWait, &settling, &QEventLoop::quit);
+        settling.exec();
+    }
+    // Keys the display sent the box before its focus moved may still wait to be handled.
+    QCoreApplication::processEvents();
 }
 
 void TResultBox::ComeBackUnlessOwnerIsHidden()
