@@ -5,6 +5,7 @@
 #include "format_settings.h"
 #include "platform_choice.h"
 #include "startup_messages.h"
+#include "window_manager_hints.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -54,8 +55,8 @@ bool AThreadCanStart()
 // reached only for a moment does not count.
 bool PlatformLacksItsThread(const TFontConfigurationPreload& fontConfiguration)
 {
-    return !fontConfiguration.OnItsOwnThread() &&
-           QGuiApplication::platformName() == QLatin1String("xcb") && !AThreadCanStart();
+    return !fontConfiguration.OnItsOwnThread() && TWindowManagerHints::OnX11() &&
+           !AThreadCanStart();
 }
 
 } // namespace
