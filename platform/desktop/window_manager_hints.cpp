@@ -45,16 +45,18 @@ struct TAtoms {
     xcb_atom_t WorkArea = XCB_ATOM_NONE;
     xcb_atom_t CurrentDesktop = XCB_ATOM_NONE;
     xcb_atom_t SupportingWindowManagerCheck = XCB_ATOM_NONE;
+    xcb_atom_t Name = XCB_ATOM_NONE;
+    xcb_atom_t Utf8String = XCB_ATOM_NONE;
 };
 
 // Interned once per process, in one round trip.
 const TAtoms& Atoms(xcb_connection_t* connection)
 {
     static const TAtoms atoms = [connection] {
-        constexpr std::size_t Count = 6;
+        constexpr std::size_t Count = 8;
         const std::array<const char*, Count> names{
-            "_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED",
-            "_NET_WORKAREA",      "_NET_CURRENT_DESKTOP",       "_NET_SUPPORTING_WM_CHECK"};
+            "_NET_FRAME_EXTENTS",   "_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED", "_NET_WORKAREA",
+            "_NET_CURRENT_DESKTOP", "_NET_SUPPORTING_WM_CHECK",   "_NET_WM_NAME",   "UTF8_STRING"};
         std::array<xcb_intern_atom_cookie_t, Count> cookies{};
         for (std::size_t i = 0; i < names.size(); ++i) {
             cookies[i] = xcb_intern_atom(
@@ -65,7 +67,8 @@ const TAtoms& Atoms(xcb_connection_t* connection)
             const auto reply = Owned(xcb_intern_atom_reply(connection, cookies[i], nullptr));
             values[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         }
-        return TAtoms{values[0], values[1], values[2], values[3], values[4], values[5]};
+        return TAtoms{values[0], values[1], values[2], values[3],
+                      values[4], values[5], values[6], values[7]};
     }();
     return atoms;
 }
@@ -270,6 +273,19 @@ QRect TWindowManagerHints::ScreenGeometry(const QScreen* screen)
     const qreal ratio = screen->devicePixelRatio();
     return QRect(0, 0, static_cast<int>(rootGeometry->width / ratio),
                  static_cast<int>(rootGeometry->height / ratio));
+}
+
+void TWindowManagerHints::ClearName(const QWindow* window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
+        return;
+    }
+    const TAtoms& atoms = Atoms(connection);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), atoms.Name, atoms.Utf8String, 8,
+                        0, nullptr);
+    xcb_flush(connection);
 }
 
 bool TWindowManagerHints::HoldsInputFocus(const QWindow* window)

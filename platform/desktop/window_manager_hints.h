@@ -31,6 +31,10 @@ public:
     // Whether an event from the display says the window's frame was (re)published.
     static bool IsFrameExtentsChange(const void* event, const QWindow* window);
 
+    // Writes an empty _NET_WM_NAME, where Qt puts the program's name for an empty title
+    // (WM_NAME it leaves empty). Nothing off X11 or before the native window is made.
+    static void ClearName(const QWindow* window);
+
     // Whether the display's keyboard focus is on the window itself.
     static bool HoldsInputFocus(const QWindow* window);
 
