@@ -163,6 +163,8 @@ void TResultBox::done(int result)
             focusInOwner->setFocus(Qt::ActiveWindowFocusReason);
         }
         owner->activateWindow();
+        closedWindowKeys =
+            std::make_unique<TClosedWindowKeys>(windowHandle(), owner->windowHandle());
     }
     QDialog::done(result);
 }
@@ -219,6 +221,9 @@ void TResultBox::AwaitTheOwnersFocus()
         settling.exec();
     }
     // Keys the display sent the box before its focus moved may still wait to be handled.
+    if (closedWindowKeys != nullptr) {
+        closedWindowKeys->AwaitUnmapped();
+    }
     QCoreApplication::processEvents();
 }
 

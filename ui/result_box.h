@@ -1,9 +1,12 @@
 // TResultBox and ShowMessage: the modal box that shows a result text with one OK button.
 #pragma once
 
+#include "closed_window_keys.h"
+
 #include <QDialog>
 #include <QPointer>
 
+#include <memory>
 #include <string>
 
 class QLabel;
@@ -41,6 +44,7 @@ private:
     QLabel* textLabel = nullptr;
     QPushButton* okButton = nullptr;
     QPointer<QWidget> focusInOwner;
+    std::unique_ptr<TClosedWindowKeys> closedWindowKeys;
 };
 
 // Shows the text in a result box titled with the application's title, owned by the main

@@ -198,9 +198,10 @@ class DesktopSession:
         connection.sync()
         self.panel_connection = connection
 
-    def start(self, command, **kwargs):
-        process = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL, **kwargs)
+    def start(self, command, extra_env=None, **kwargs):
+        process = subprocess.Popen(command, env=dict(self.env, **(extra_env or {})),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   **kwargs)
         self.processes.append(process)
         return process
 

@@ -22,6 +22,8 @@ SCALE_ENV = {"QT_SCALE_FACTOR": os.environ["HALVENOR_SCALE"]} if SCALE != 1 else
 CLIENT_SIZE = (round(282 * SCALE), round(415 * SCALE))
 ROW = WINDOW_MANAGER if SCALE == 1 else f"{WINDOW_MANAGER}.scale_{SCALE:g}"
 SCREENSHOTS = os.environ.get("HALVENOR_SCREENSHOTS")
+# A library that makes the program read keys late, as on a loaded machine.
+SLOW_KEY_READER = os.environ.get("HALVENOR_SLOW_KEY_READER")
 
 # What each window manager that takes the box's Motif hints at their word leaves out of
 # the actions it offers for the box; the others offer them whatever a program asks. KWin
@@ -102,12 +104,14 @@ class UnderTheWindowManager(unittest.TestCase):
         cls.desktop.stop()
 
     def setUp(self):
-        desktop = self.desktop
-        self.watch = desktop.watch_windows()
+        self.watch = self.desktop.watch_windows()
         self.addCleanup(self.watch.stop)
-        self.process = desktop.start([PROGRAM])
+        self.start_program()
         self.addCleanup(self.end_program)
-        self.main = desktop.window_named("Halvenor")
+
+    def start_program(self, extra_env=None):
+        self.process = self.desktop.start([PROGRAM], extra_env=extra_env)
+        self.main = self.desktop.window_named("Halvenor")
         # Long enough for a window manager that frames late to have framed it, and for
         # the program to have followed.
         time.sleep(1.0)
@@ -288,6 +292,26 @@ class UnderTheWindowManager(unittest.TestCase):
         self.assertEqual(self.boxes(), [])
 
     def test_after_a_box_the_focus_is_back_on_its_button_whatever_was_clicked(self):
+        # Tab at once after Enter: a key that comes while the focus moves back is not lost.
+        self.assert_tab_after_enter_moves_on_from_search_1(delay=12)
+
+    def test_a_key_that_comes_once_the_box_has_closed_still_counts(self):
+        """Read late, as on a loaded machine, the Tab reaches the program when the box it
+        was sent to has closed and the window manager has not moved the focus yet."""
+        if not SLOW_KEY_READER:
+            self.skipTest("no slow key reader given")
+        self.end_program()
+        environment = {"LD_PRELOAD": SLOW_KEY_READER}
+        if "ASAN_OPTIONS" in os.environ:
+            # The sanitizer's run time would otherwise insist on being loaded first.
+            environment["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":verify_asan_link_order=0"
+        self.start_program(environment)
+        # Sent while the program still holds Enter back, so that it goes to the box.
+        self.assert_tab_after_enter_moves_on_from_search_1(delay=100)
+
+    def assert_tab_after_enter_moves_on_from_search_1(self, delay):
+        """Opens a box from Search #1, clicks the window under it, then closes it with Enter
+        and presses Tab the given milliseconds later."""
         desktop = self.desktop
         if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
             desktop.run(["xdotool", "windowfocus", "--sync", str(self.main)], check=True)
@@ -298,8 +322,7 @@ class UnderTheWindowManager(unittest.TestCase):
             desktop.click_at(self.button(name))
         time.sleep(0.5)
         self.assertEqual(self.boxes(), [box])
-        # Tab at once after Enter: a key that comes while the focus moves back is not lost.
-        desktop.run(["xdotool", "key", "Return", "Tab"], check=True)
+        desktop.run(["xdotool", "key", "--delay", str(delay), "Return", "Tab"], check=True)
         self.assert_closes(box, "Enter")
 
         def focused():
