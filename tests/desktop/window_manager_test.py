@@ -301,11 +301,11 @@ class UnderTheWindowManager(unittest.TestCase):
         if not SLOW_KEY_READER:
             self.skipTest("no slow key reader given")
         self.end_program()
-        environment = {"LD_PRELOAD": SLOW_KEY_READER}
-        if "ASAN_OPTIONS" in os.environ:
-            # The sanitizer's run time would otherwise insist on being loaded first.
-            environment["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":verify_asan_link_order=0"
-        self.start_program(environment)
+        # A sanitizer's run time, where the program has one, would otherwise insist on
+        # being loaded first.
+        asan_options = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"),
+                                              "verify_asan_link_order=0"]))
+        self.start_program({"LD_PRELOAD": SLOW_KEY_READER, "ASAN_OPTIONS": asan_options})
         # Sent while the program still holds Enter back, so that it goes to the box.
         self.assert_tab_after_enter_moves_on_from_search_1(delay=100)
 
