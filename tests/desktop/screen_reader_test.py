@@ -2,9 +2,12 @@
 log, when a keyboard user opens a result box with Space on "Search #1" and closes it with
 Enter. No speech synthesiser is needed: Orca logs every utterance before it speaks it."""
 
+import fcntl
 import os
 import re
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 import tty
@@ -48,9 +51,25 @@ class Terminal:
         return b"".join(self.chunks).decode("utf-8", errors="replace")
 
 
+# Orca runs once per user, whatever the display: it will not start while another runs,
+# and its --replace kills every other, the user's own screen reader too. Desktops of this
+# suite take turns by this lock.
+ORCA_LOCK = os.path.join(tempfile.gettempdir(), f"halvenor-orca-{os.getuid()}.lock")
+
+
+def orcas_running():
+    return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                          stdout=subprocess.PIPE, text=True).stdout.split()
+
+
 class SpokenByOrca(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        cls.turn = open(ORCA_LOCK, "w")
+        fcntl.flock(cls.turn, fcntl.LOCK_EX)
+        if orcas_running():
+            cls.turn.close()
+            raise unittest.SkipTest("the user's own Orca runs, and Orca runs once per user")
         cls.desktop = DesktopSession(session_bus=True)
         desktop = cls.desktop
         try:
@@ -59,8 +78,7 @@ class SpokenByOrca(unittest.TestCase):
             # Its settings in the desktop's own home, so that no one's preferences change
             # what it says; no braille display to look for.
             desktop.env["XDG_DATA_HOME"] = os.path.join(desktop.home, ".local", "share")
-            desktop.start(["orca", "--replace", "--disable=braille",
-                           "--debug-file=" + cls.log.path])
+            desktop.start(["orca", "--disable=braille", "--debug-file=" + cls.log.path])
             cls.wait_to_hear("Screen reader on.", since=0)
             desktop.start([PROGRAM])
             main = desktop.window_named("Halvenor")
@@ -69,11 +87,13 @@ class SpokenByOrca(unittest.TestCase):
             cls.wait_to_hear("Puzzle text.", since=0)
         except BaseException:
             desktop.stop()
+            cls.turn.close()
             raise
 
     @classmethod
     def tearDownClass(cls):
         cls.desktop.stop()
+        cls.turn.close()
 
     @classmethod
     def spoken(cls):
