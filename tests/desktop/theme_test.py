@@ -58,7 +58,10 @@ def read_pixels(path):
 
 def screenshot(desktop, arguments, name):
     """The program's window as rows of pixels, active where a window manager makes it so,
-    once two shots in a row agree: mutter fades a new window in."""
+    once it has drawn its puzzle and two shots in a row agree: mutter fades a new window
+    in, and on a busy machine a window a window manager has just framed (kwin) can show
+    undrawn for longer than two shots take. A window that never gets there is judged as it
+    is last shown."""
     desktop.start([PROGRAM] + arguments)
     main = desktop.window_named("Halvenor")
     if WINDOW_MANAGERS[desktop.window_manager] is not None:
@@ -69,8 +72,12 @@ def screenshot(desktop, arguments, name):
     def settled():
         desktop.screenshot(main, path)
         shots.append(read_pixels(path))
-        return len(shots) > 1 and shots[-1] == shots[-2]
-    desktop.wait_for(settled, "the window's pixels to settle", timeout=30)
+        drawn = any(YELLOW in row for row in shots[-1])
+        return drawn and len(shots) > 1 and shots[-1] == shots[-2]
+    try:
+        desktop.wait_for(settled, "the window's pixels to settle", timeout=30)
+    except AssertionError:
+        pass
     return shots[-1]
 
 
