@@ -220,7 +220,8 @@ void TResultBox::AwaitTheOwnersFocus()
         QTimer::singleShot(OwnersFocusWait, &settling, &QEventLoop::quit);
         settling.exec();
     }
-    // Keys the display sent the box before its focus moved may still wait to be handled.
+    // Every key the display sent the box has come through once Qt has read that the box
+    // was unmapped; those it read before the box closed may still wait to be delivered.
     if (closedWindowKeys != nullptr) {
         closedWindowKeys->AwaitUnmapped();
     }
