@@ -126,17 +126,22 @@ class UnderTheWindowManager(unittest.TestCase):
         desktop = self.desktop
 
         def placed():
-            controls = device_controls(desktop)
-            x, y = desktop.client_geometry(self.main)[:2]
-            said_x, said_y = controls["Halvenor"]["extents"][:2]
+            controls = self.controls_where_the_window_stands()
             dx, dy = self.offset_from_centre(self.main)
-            where_it_says = abs(said_x - x) <= 1 and abs(said_y - y) <= 1
-            return controls if where_it_says and max(abs(dx), abs(dy)) <= CENTRING else None
+            return controls if controls and max(abs(dx), abs(dy)) <= CENTRING else None
         desktop.wait_until_managed(self.main)
         try:
             return desktop.wait_for(placed, "the window to settle", timeout=30)
         except AssertionError:
             return device_controls(desktop)
+
+    def controls_where_the_window_stands(self):
+        """The controls as the program places them, where that is where the display has
+        the window; none while the two disagree, as while the window is being moved."""
+        controls = device_controls(self.desktop)
+        x, y = self.desktop.client_geometry(self.main)[:2]
+        said_x, said_y = controls["Halvenor"]["extents"][:2]
+        return controls if abs(said_x - x) <= 1 and abs(said_y - y) <= 1 else None
 
     def end_program(self):
         if self.process.poll() is None:
@@ -155,11 +160,24 @@ class UnderTheWindowManager(unittest.TestCase):
         self.assertLessEqual(abs(dy), CENTRING, f"{what} off centre by {dx}, {dy}")
 
     def button(self, name):
-        return centre(self.controls[name]["extents"])
+        """Where the control is now: a window manager that frames late (kwin) can still
+        move the window after the controls were first read."""
+        try:
+            controls = self.desktop.wait_for(self.controls_where_the_window_stands,
+                                             "the controls where the window stands", timeout=10)
+        except AssertionError:
+            controls = self.controls
+        return centre(controls[name]["extents"])
 
     def open_box(self, name="Search #1"):
-        self.desktop.click_at(self.button(name))
-        box = self.desktop.window_named(APPLICATION, exclude=(self.main,))
+        point = self.button(name)
+        self.desktop.click_at(point)
+        try:
+            box = self.desktop.window_named(APPLICATION, exclude=(self.main,))
+        except AssertionError as error:
+            now = device_controls(self.desktop)[name].get("extents")
+            raise AssertionError(f"{error} after a click at {point} on {name}, now at {now} in "
+                                 f"the window at {self.desktop.client_geometry(self.main)}") from None
         self.desktop.wait_until_managed(box)
         # Keys are pressed for the box: on a busy machine the window manager gives it the
         # focus a while after it manages it.
@@ -275,7 +293,7 @@ class UnderTheWindowManager(unittest.TestCase):
         desktop = self.desktop
         # The focus on Search #1 as a keyboard user puts it there, then Enter held well
         # past the repeat delay.
-        self.desktop.click_at(centre(self.controls["Puzzle"]["extents"]))
+        self.desktop.click_at(self.button("Puzzle"))
         if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
             # Nobody gives a window the focus on a bare X server but the program itself.
             desktop.run(["xdotool", "windowfocus", "--sync", str(self.main)], check=True)
