@@ -9,7 +9,6 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QEventLoop>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
@@ -45,9 +44,6 @@ QWidget* MainWindow()
 
 // How long after a box Qt may still take the focus as lost.
 constexpr int FocusSettlingTime = 2000;
-// Window managers give the owner the focus within milliseconds of the box going.
-constexpr int OwnersFocusWait = 500;
-constexpr int OwnersFocusLookInterval = 5;
 
 // KWin makes the owner the active window when it is clicked under its modal box, and
 // fails to hand the focus on to the box. When the box goes the owner already has the
@@ -195,30 +191,13 @@ bool TResultBox::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TResultBox::AwaitTheOwnersFocus()
+void TResultBox::HandOnTheLastKeys()
 {
     const QWidget* owner = parentWidget();
-    // Once the owner is closed there is no focus to wait for, and a loop started now would
-    // drop the quit its closing posted (Qt removes posted quits as a loop begins).
+    // Once the owner is closed there is no one to hand keys to, and a loop started now
+    // would drop the quit its closing posted (Qt removes posted quits as a loop begins).
     if (owner == nullptr || !owner->isVisible() || isVisible() || !TWindowManagerHints::OnX11()) {
         return;
-    }
-    // Qt may take the owner as active while the display still sends keys to the box's
-    // window: what counts is where the display's focus is.
-    const auto ownerHoldsTheFocus = [owner] {
-        return TWindowManagerHints::HoldsInputFocus(owner->windowHandle());
-    };
-    if (!ownerHoldsTheFocus()) {
-        QEventLoop settling;
-        QTimer looking;
-        connect(&looking, &QTimer::timeout, &settling, [&settling, &ownerHoldsTheFocus] {
-            if (ownerHoldsTheFocus()) {
-                settling.quit();
-            }
-        });
-        looking.start(OwnersFocusLookInterval);
-        QTimer::singleShot(OwnersFocusWait, &settling, &QEventLoop::quit);
-        settling.exec();
     }
     // Every key the display sent the box has come through once Qt has read that the box
     // was unmapped; those it read before the box closed may still wait to be delivered.
@@ -250,5 +229,5 @@ void ShowMessage(const std::string& text)
     TResultBox box(text, owner);
     box.exec();
     ActivateWhereItHoldsTheFocus(owner);
-    box.AwaitTheOwnersFocus();
+    box.HandOnTheLastKeys();
 }

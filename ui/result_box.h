@@ -28,9 +28,9 @@ public:
     // the box goes.
     void done(int result) override;
 
-    // Once closed, waits a moment for the owner to be given the focus, and meanwhile
-    // passes on to it the keys that still come to the box.
-    void AwaitTheOwnersFocus();
+    // Once closed, waits until the keys that still came to the box have been passed on to
+    // the owner, at most half a second.
+    void HandOnTheLastKeys();
 
 protected:
     void showEvent(QShowEvent* event) override;
