@@ -14,11 +14,15 @@
 #include <utility>
 #include <vector>
 
-// With LOCPATH set, as these tests run, glibc's newlocale and setlocale keep a copy of
-// its directory list on each call and never free it; the program never runs with LOCPATH.
+// With LOCPATH set, as these tests run, glibc 2.36's newlocale builds a list of the
+// directories to search with argz_add_sep on each call and never frees it (setlocale
+// does); the program never runs with LOCPATH. Only that allocation site is let through,
+// under its internal name (named by libc's debug symbols) and its exported one (without
+// them): whatever else newlocale allocates, a locale never freed among it, is still found.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:__argz_add_sep\n";
+    return "leak:^__argz_add_sep$\n"
+           "leak:^argz_add_sep$\n";
 }
 
 namespace {
