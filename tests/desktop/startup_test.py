@@ -1,8 +1,10 @@
 """The real program started where its platform cannot start, and under file names that
 are not UTF-8: one line and status 1 for every failure, a title for every name."""
 
+import contextlib
 import os
 import pwd
+import resource
 import subprocess
 import sys
 import tempfile
@@ -76,15 +78,27 @@ class PlatformThatStarts(unittest.TestCase):
         self.assertNotIn(b"cannot open a display", stderr)
 
 
-def without_a_spare_thread(command):
-    """The command under a limit of one process for its user, so that no thread can be
-    made. Root is held to no such limit: it runs as nobody, with no supplementary groups."""
-    limited = ["prlimit", "--nproc=1"] + command
+def limit_to_one_process():
+    resource.setrlimit(resource.RLIMIT_NPROC, (1, 1))
+
+
+@contextlib.contextmanager
+def without_a_spare_thread(env):
+    """Options for subprocess that start the program under a limit of one process for its
+    user, so that no thread can be made. The kernel holds root to no such limit: there it
+    runs as nobody, with no supplementary groups, started from a descriptor that root
+    opened, since nobody need not reach the build tree (under a private home, say)."""
+    options = {"args": [PROGRAM], "env": env, "preexec_fn": limit_to_one_process}
     if os.geteuid() != 0:
-        return limited
+        yield options
+        return
     nobody = pwd.getpwnam("nobody")
-    return ["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}",
-            "--clear-groups"] + limited
+    program = os.open(PROGRAM, os.O_RDONLY | os.O_CLOEXEC)
+    try:
+        yield dict(options, executable=f"/proc/self/fd/{program}", pass_fds=(program,),
+                   user=nobody.pw_uid, group=nobody.pw_gid, extra_groups=[])
+    finally:
+        os.close(program)
 
 
 class WithoutASpareThread(unittest.TestCase):
@@ -92,17 +106,17 @@ class WithoutASpareThread(unittest.TestCase):
         desktop = DesktopSession(window_manager="none")
         self.addCleanup(desktop.stop)
         # Qt's X11 platform reads the display on a thread of its own.
-        result = subprocess.run(without_a_spare_thread([PROGRAM]), env=desktop.env,
-                                capture_output=True, timeout=30)
+        with without_a_spare_thread(desktop.env) as options:
+            result = subprocess.run(**options, capture_output=True, timeout=30)
         stderr = result.stderr.decode("utf-8", "replace")
         self.assertEqual(result.returncode, 1, stderr)
         self.assertEqual(len(stderr.splitlines()), 1, stderr)
         self.assertIn("halvenor: cannot open a display on Qt's default platform: ", stderr)
         self.assertIn("Resource temporarily unavailable", stderr)
         # The offscreen platform needs none, and the program starts.
-        process = subprocess.Popen(without_a_spare_thread([PROGRAM]),
-                                   env=dict(desktop.env, QT_QPA_PLATFORM="offscreen"),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        with without_a_spare_thread(dict(desktop.env, QT_QPA_PLATFORM="offscreen")) as options:
+            process = subprocess.Popen(**options, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.PIPE)
         try:
             _, stderr = process.communicate(timeout=3)
             self.fail(f"ended with status {process.returncode}: {stderr.decode()}")
