@@ -331,6 +331,8 @@ class DesktopSession:
                 return
             except AssertionError:
                 pass
+        raise AssertionError(f"window {window:#x} still there {timeout:g} s after its close "
+                             "button was first clicked")
 
     def wait_until_managed(self, window):
         """A window manager acts on requests about a window only once it manages it. One
