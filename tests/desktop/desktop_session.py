@@ -27,6 +27,8 @@ WINDOW_MANAGERS = {
     "icewm": ["icewm", "--replace"],
     "kwin": ["kwin_x11", "--replace"],
 }
+# kwin_x11 lists _NET_WORKAREA among what it supports, but sets it on none of these desktops.
+WITHOUT_WORK_AREA = {"kwin_x11"}
 
 
 class DesktopSession:
@@ -88,9 +90,13 @@ class DesktopSession:
                 raise AssertionError(f"{command[0]} exited with status {process.returncode}")
             check = re.search(r"window id # (0x[0-9a-f]+)",
                               self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
-            # The check window names the window manager once it has taken the screen.
-            return check and "_NET_WM_NAME" in self.run(["xprop", "-id", check.group(1),
-                                                         "_NET_WM_NAME"])
+            # The check window names the window manager once it has taken the screen; icewm
+            # publishes its work area a moment later, and a window opened in between is
+            # centred on the whole screen.
+            return (check and "_NET_WM_NAME" in self.run(["xprop", "-id", check.group(1),
+                                                          "_NET_WM_NAME"])
+                    and (command[0] in WITHOUT_WORK_AREA
+                         or "=" in self.run(["xprop", "-root", "_NET_WORKAREA"])))
         try:
             self.wait_for(managing, f"{command[0]} to manage the screen", timeout=30)
         except BaseException:
