@@ -7,7 +7,6 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import tty
@@ -51,10 +50,23 @@ class Terminal:
         return b"".join(self.chunks).decode("utf-8", errors="replace")
 
 
-# Orca runs once per user, whatever the display: it will not start while another runs,
-# and its --replace kills every other, the user's own screen reader too. Desktops of this
-# suite take turns by this lock.
-ORCA_LOCK = os.path.join(tempfile.gettempdir(), f"halvenor-orca-{os.getuid()}.lock")
+# Orca runs once per user, whatever the display: it will not start while `pgrep -u UID -x
+# orca` finds another, a zombie too, and its --replace kills every other, the user's own
+# screen reader too. In a process namespace of its own, with its own /proc, it finds none
+# of the user's other Orcas, nor those of other suites.
+OWN_PROCESSES = ["unshare", "--pid", "--fork", "--kill-child", "--mount-proc"]
+if os.geteuid() != 0:
+    OWN_PROCESSES[1:1] = ["--user", "--map-current-user"]
+
+# Where no namespace can be made (in some containers), the suites of the user take turns by
+# a lock that all of them find whatever their TMPDIR, and the test is skipped while another
+# Orca of the user runs.
+ORCA_LOCK = f"/tmp/halvenor-orca-{os.getuid()}.lock"
+
+
+def namespaces_can_be_made():
+    return subprocess.run(OWN_PROCESSES + ["true"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode == 0
 
 
 def orcas_running():
@@ -65,11 +77,17 @@ def orcas_running():
 class SpokenByOrca(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.turn = open(ORCA_LOCK, "w")
-        fcntl.flock(cls.turn, fcntl.LOCK_EX)
-        if orcas_running():
-            cls.turn.close()
-            raise unittest.SkipTest("the user's own Orca runs, and Orca runs once per user")
+        orca = ["orca"]
+        cls.turn = None
+        if namespaces_can_be_made():
+            orca = OWN_PROCESSES + orca
+        else:
+            cls.turn = open(ORCA_LOCK, "a")
+            fcntl.flock(cls.turn, fcntl.LOCK_EX)
+            if orcas_running():
+                cls.turn.close()
+                raise unittest.SkipTest("another Orca of this user runs, and Orca runs once "
+                                        "per user")
         cls.desktop = DesktopSession(session_bus=True)
         desktop = cls.desktop
         try:
@@ -78,7 +96,7 @@ class SpokenByOrca(unittest.TestCase):
             # Its settings in the desktop's own home, so that no one's preferences change
             # what it says; no braille display to look for.
             desktop.env["XDG_DATA_HOME"] = os.path.join(desktop.home, ".local", "share")
-            desktop.start(["orca", "--disable=braille", "--debug-file=" + cls.log.path])
+            cls.orca = desktop.start(orca + ["--disable=braille", "--debug-file=" + cls.log.path])
             cls.wait_to_hear("Screen reader on.", since=0)
             desktop.start([PROGRAM])
             main = desktop.window_named("Halvenor")
@@ -86,14 +104,21 @@ class SpokenByOrca(unittest.TestCase):
             cls.controls = desktop.controls(APPLICATION)
             cls.wait_to_hear("Puzzle text.", since=0)
         except BaseException:
-            desktop.stop()
-            cls.turn.close()
+            cls.stop()
             raise
 
     @classmethod
     def tearDownClass(cls):
+        cls.stop()
+
+    @classmethod
+    def stop(cls):
+        # unshare holds back SIGTERM; killed, it takes its namespace with it.
+        if getattr(cls, "orca", None) is not None:
+            cls.orca.kill()
         cls.desktop.stop()
-        cls.turn.close()
+        if cls.turn is not None:
+            cls.turn.close()
 
     @classmethod
     def spoken(cls):
