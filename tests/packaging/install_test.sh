@@ -26,6 +26,11 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 found=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 [ "$found" = "$expected_files" ] || fail "the install holds:"$'\n'"$found"
 [ -x "$prefix/bin/halvenor" ] || fail "the program is not executable"
+# It needs no library search path of its own: an empty entry in one is the current
+# directory, and a distribution's policy wants none.
+for program in "$build/halvenor" "$prefix/bin/halvenor"; do
+    paths=$(readelf -d "$program" | grep -E '\((RPATH|RUNPATH)\)') && fail "$program: $paths"
+done
 
 for size in "${sizes[@]}"; do
     file "$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png" |

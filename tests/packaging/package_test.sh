@@ -82,8 +82,11 @@ for needed in 'libc6 (>=' 'libqt6widgets6 (>=' 'libqt6gui6 (>=' 'libqt6core6 (>=
     [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 
-# The unpacked program starts and, with no display, says so in one line.
+# The unpacked program starts and, with no display, says so in one line; it carries no
+# library search path.
 dpkg-deb -x "$deb" "$work/root"
+paths=$(readelf -d "$work/root/usr/bin/halvenor" | grep -E '\((RPATH|RUNPATH)\)') &&
+    fail "the packaged program: $paths"
 set +e
 message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/root/usr/bin/halvenor" 2>&1)
 status=$?
