@@ -17,6 +17,8 @@ import time
 from Xlib import X, display
 from Xlib.ext import xtest
 
+# The desktop helpers are read from the source tree, where no compiled copy is left.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "desktop"))
 from desktop_session import DesktopSession  # noqa: E402
 

@@ -13,6 +13,8 @@ import subprocess
 import sys
 import time
 
+# The desktop helpers are read from the source tree, where no compiled copy is left.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "desktop"))
 from desktop_session import DesktopSession  # noqa: E402
 
