@@ -53,7 +53,8 @@ class Terminal:
 # Orca runs once per user, whatever the display: it will not start while `pgrep -u UID -x
 # orca` finds another, a zombie too, and its --replace kills every other, the user's own
 # screen reader too. In a process namespace of its own, with its own /proc, it finds none
-# of the user's other Orcas, nor those of other suites.
+# of the user's other Orcas, and other suites' Orcas, in namespaces of their own, do not
+# find it (a screen reader the user starts meanwhile still does).
 OWN_PROCESSES = ["unshare", "--pid", "--fork", "--kill-child", "--mount-proc"]
 if os.geteuid() != 0:
     OWN_PROCESSES[1:1] = ["--user", "--map-current-user"]
