@@ -140,10 +140,17 @@ TResultBox::TResultBox(const std::string& text, QWidget* owner)
     TScreenCentring::Prepare(this);
 }
 
+void TResultBox::setVisible(bool visible)
+{
+    if (!visible || isVisible()) {
+        QDialog::setVisible(visible);
+        return;
+    }
+    TScreenCentring::ShowCentred(this, [this] { QDialog::setVisible(true); });
+}
+
 void TResultBox::showEvent(QShowEvent* event)
 {
-    adjustSize();
-    TScreenCentring::Centre(this);
     QDialog::showEvent(event);
     if (windowHandle() != nullptr) {
         windowHandle()->installEventFilter(this);

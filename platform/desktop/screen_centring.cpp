@@ -3,7 +3,6 @@
 #include "window_manager_hints.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -17,15 +16,12 @@
 namespace {
 
 // Window managers that answer the request do so within tens of milliseconds; past this
-// the program stops blocking on the answer (see LateAnswerWait).
+// the window is shown without the answer, and placed again once it comes.
 constexpr std::chrono::milliseconds AnswerWait{120};
 // Answers come within a millisecond or so; each look costs one round trip to the display.
 constexpr std::chrono::microseconds AnswerPollInterval{100};
-// Window managers that publish only after mapping do so within a second or two.
+// A window manager kept busy answers within a second or two.
 constexpr std::chrono::milliseconds FollowTime{5000};
-// How long a window waits to be shown for a window manager that has not answered: one
-// stopped or busy for longer than this would not have mapped the window by then anyway.
-constexpr std::chrono::milliseconds LateAnswerWait{1500};
 
 // The frame the window manager last published for a window of each kind (normal window,
 // dialog). It frames windows of one kind alike, so the next one is placed from it at once,
@@ -46,15 +42,13 @@ TScreenCentring::TScreenCentring(QWidget* window)
     following.setInterval(FollowTime);
     connect(&following, &QTimer::timeout, this, [this] {
         // A window manager kept busy for longer has yet to frame the window: the window
-        // follows until it has, or it stays where the guess put it.
-        if (frameRequested && this->window->isVisible() &&
+        // follows until it has.
+        if (this->window->isVisible() &&
             !TWindowManagerHints::FrameExtents(this->window->windowHandle()).has_value()) {
             following.start();
             return;
         }
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-        this->window->removeEventFilter(this);
-        filtering = false;
+        StopFollowing();
     });
 }
 
@@ -80,39 +74,34 @@ void TScreenCentring::Prepare(QWidget* window)
     if (QWindow* handle = window->windowHandle()) {
         handle->setBaseSize(QSize(0, 0));
     }
-    if (LastFrames().count(window->windowType()) != 0) {
-        return;
-    }
     TScreenCentring* centring = Of(window);
-    centring->frameRequested = TWindowManagerHints::RequestFrameExtents(window->windowHandle());
     centring->sinceRequest.start();
-}
-
-void TScreenCentring::Centre(QWidget* window)
-{
-    TScreenCentring* centring = Of(window);
-    if (!centring->sinceRequest.isValid()) {
-        Prepare(window);
-    }
-    centring->AwaitRequestedFrame();
-    centring->Place();
-    centring->Follow();
-}
-
-void TScreenCentring::ShowCentred(QWidget* window)
-{
-    TScreenCentring* centring = Of(window);
-    if (!centring->sinceRequest.isValid()) {
-        Prepare(window);
-    }
-    centring->AwaitRequestedFrame();
-    if (!centring->AwaitsAnswer()) {
-        centring->ShowNow();
+    // Only a window manager that answered for a window of the kind before is known.
+    if (LastFrames().count(window->windowType()) != 0) {
+        centring->framesKnownAhead = true;
         return;
     }
-    centring->showPending = true;
-    centring->Follow();
-    QTimer::singleShot(LateAnswerWait, centring, &TScreenCentring::ShowIfPending);
+    centring->frameRequested = TWindowManagerHints::RequestFrameExtents(window->windowHandle());
+    centring->framesKnownAhead = centring->frameRequested;
+}
+
+void TScreenCentring::ShowCentred(QWidget* window, const std::function<void()>& show)
+{
+    TScreenCentring* centring = Of(window);
+    if (!centring->sinceRequest.isValid()) {
+        Prepare(window);
+    }
+    const std::function<void()> showIt = show ? show : [window] { window->show(); };
+    centring->AwaitRequestedFrame();
+    if (const std::optional<QMargins> frame = centring->KnownFrame()) {
+        centring->Place(*frame);
+        showIt();
+    } else {
+        centring->ShowByGravity(showIt);
+    }
+    if (centring->framesKnownAhead) {
+        centring->Follow();
+    }
 }
 
 QRect TScreenCentring::ScreenArea()
@@ -152,75 +141,49 @@ void TScreenCentring::AwaitRequestedFrame() const
     }
 }
 
-// The window's published frame, else the last one published for a window of its kind,
-// else of any kind: a window manager that publishes a frame only once it has mapped the
-// window (fluxbox) gives the next window of the kind the same.
-std::optional<QMargins> TScreenCentring::ExpectedFrame(const QWidget* window)
+// The window's published frame, else the last one published for a window of its kind.
+std::optional<QMargins> TScreenCentring::KnownFrame() const
 {
-    std::map<Qt::WindowType, QMargins>& lastFrames = LastFrames();
+    if (!framesKnownAhead) {
+        return std::nullopt;
+    }
     const Qt::WindowType kind = window->windowType();
     if (const std::optional<QMargins> frame =
             TWindowManagerHints::FrameExtents(window->windowHandle())) {
-        lastFrames[kind] = *frame;
+        LastFrames()[kind] = *frame;
         return frame;
     }
-    if (const auto same = lastFrames.find(kind); same != lastFrames.end()) {
-        return same->second;
-    }
-    // Another kind's frame differs at most in its bottom edge, by a handle a few pixels high.
-    if (!lastFrames.empty()) {
-        return lastFrames.begin()->second;
-    }
-    return std::nullopt;
+    const auto last = LastFrames().find(kind);
+    return last != LastFrames().end() ? std::optional<QMargins>(last->second) : std::nullopt;
 }
 
-bool TScreenCentring::AwaitsAnswer() const
+void TScreenCentring::Place(const QMargins& frame)
 {
-    return frameRequested && TWindowManagerHints::OnX11() &&
-           !TWindowManagerHints::FrameExtents(window->windowHandle()).has_value();
-}
-
-void TScreenCentring::ShowNow()
-{
-    showPending = false;
-    Place();
-    window->show();
-    Follow();
-}
-
-void TScreenCentring::ShowIfPending()
-{
-    if (showPending) {
-        ShowNow();
-    }
-}
-
-void TScreenCentring::FrameChanged()
-{
-    if (showPending) {
-        ShowNow();
-    } else {
-        PlaceAgainIfTheFrameChanged();
-    }
-}
-
-void TScreenCentring::Place()
-{
-    placedFrame = ExpectedFrame(window).value_or(QMargins());
+    placedFrame = frame;
     const QSize client = window->size();
-    const QPoint frameTopLeft = FramePosition(client.grownBy(placedFrame), ScreenArea());
-    window->setGeometry(
-        QRect(frameTopLeft + QPoint(placedFrame.left(), placedFrame.top()), client));
+    const QPoint frameTopLeft = FramePosition(client.grownBy(frame), ScreenArea());
+    window->setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), client));
+}
+
+// The client is placed as its frame should be, and the window manager grows the frame
+// around the client's centre, or around its top or left edge where it does not fit.
+void TScreenCentring::ShowByGravity(const std::function<void()>& show)
+{
+    Place(QMargins());
+    const QRect area = ScreenArea();
+    const Qt::Alignment across = window->width() <= area.width() ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment down = window->height() <= area.height() ? Qt::AlignVCenter : Qt::AlignTop;
+    TWindowManagerHints::ShowWithGravity(window->windowHandle(), across | down, show);
 }
 
 // Window managers republish the frame on other occasions too (iconifying, restoring);
 // only a frame of another size moves the window, and never while it is hidden.
 void TScreenCentring::PlaceAgainIfTheFrameChanged()
 {
-    const std::optional<QMargins> frame = ExpectedFrame(window);
+    const std::optional<QMargins> frame = KnownFrame();
     if (frame.has_value() && *frame != placedFrame && window->isVisible() &&
         !window->isMinimized()) {
-        Place();
+        Place(*frame);
     }
 }
 
@@ -231,31 +194,23 @@ void TScreenCentring::Follow()
     }
     if (!filtering) {
         QCoreApplication::instance()->installNativeEventFilter(this);
-        window->installEventFilter(this);
         filtering = true;
     }
-    corrections = 0;
     following.start();
+}
+
+void TScreenCentring::StopFollowing()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    filtering = false;
 }
 
 bool TScreenCentring::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
     if (eventType == "xcb_generic_event_t" &&
         TWindowManagerHints::IsFrameExtentsChange(message, window->windowHandle())) {
-        QMetaObject::invokeMethod(this, &TScreenCentring::FrameChanged, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TScreenCentring::PlaceAgainIfTheFrameChanged,
+                                  Qt::QueuedConnection);
     }
     return false;
-}
-
-// A window manager that fits a tall window to the screen in its own way may push its
-// title bar off the top; the window goes back, a few times at most, so as never to fight.
-bool TScreenCentring::eventFilter(QObject* watched, QEvent* event)
-{
-    constexpr int MostCorrections = 3;
-    if (event->type() == QEvent::Move && corrections < MostCorrections && window->isVisible() &&
-        window->geometry().top() - placedFrame.top() < ScreenArea().top()) {
-        ++corrections;
-        QMetaObject::invokeMethod(this, &TScreenCentring::Place, Qt::QueuedConnection);
-    }
-    return QObject::eventFilter(watched, event);
 }

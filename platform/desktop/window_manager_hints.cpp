@@ -99,11 +99,10 @@ bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t hint)
 using TCardinals = std::vector<std::uint32_t>;
 
 TCardinals CardinalProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
-                            std::uint32_t longest)
+                            std::uint32_t longest, xcb_atom_t type = XCB_ATOM_CARDINAL)
 {
     const auto reply = Owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, name, XCB_ATOM_CARDINAL, 0, longest),
-        nullptr));
+        connection, xcb_get_property(connection, 0, window, name, type, 0, longest), nullptr));
     if (reply == nullptr || reply->format != 32) {
         return {};
     }
@@ -188,6 +187,34 @@ bool WindowManagerRuns(xcb_connection_t* connection, xcb_window_t root)
     return named.has_value() && WindowProperty(connection, *named, check) == named;
 }
 
+// ICCCM's WM_SIZE_HINTS: 18 cardinals, the flags first and the window gravity last.
+constexpr std::uint32_t SizeHintsLength = 18;
+constexpr std::uint32_t WindowGravityFlag = 1u << 9;
+
+std::uint32_t Gravity(Qt::Alignment alignment)
+{
+    const bool across = alignment.testFlag(Qt::AlignHCenter);
+    const bool down = alignment.testFlag(Qt::AlignVCenter);
+    if (across && down) {
+        return XCB_GRAVITY_CENTER;
+    }
+    if (across) {
+        return XCB_GRAVITY_NORTH;
+    }
+    return down ? XCB_GRAVITY_WEST : XCB_GRAVITY_NORTH_WEST;
+}
+
+void SetGravity(xcb_connection_t* connection, xcb_window_t window, std::uint32_t gravity)
+{
+    TCardinals hints = CardinalProperty(connection, window, XCB_ATOM_WM_NORMAL_HINTS,
+                                        SizeHintsLength, XCB_ATOM_WM_SIZE_HINTS);
+    hints.resize(SizeHintsLength, 0);
+    hints.front() |= WindowGravityFlag;
+    hints.back() = gravity;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, SizeHintsLength, hints.data());
+}
+
 } // namespace
 
 bool TWindowManagerHints::OnX11()
@@ -240,6 +267,21 @@ std::optional<QMargins> TWindowManagerHints::FrameExtents(const QWindow* window)
         return qRound(static_cast<qreal>(std::min<std::uint32_t>(side, 1u << 16)) / ratio);
     };
     return QMargins(logical(sides[0]), logical(sides[2]), logical(sides[1]), logical(sides[3]));
+}
+
+void TWindowManagerHints::ShowWithGravity(const QWindow* window, Qt::Alignment alignment,
+                                          const std::function<void()>& show)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
+        show();
+        return;
+    }
+    xcb_grab_server(connection);
+    show();
+    SetGravity(connection, static_cast<xcb_window_t>(window->winId()), Gravity(alignment));
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
 }
 
 bool TWindowManagerHints::IsFrameExtentsChange(const void* event, const QWindow* window)

@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 
 class QScreen;
@@ -27,6 +28,14 @@ public:
     // The published frame in the window's logical pixels; none while the window manager
     // has published none (no window manager, or not yet).
     static std::optional<QMargins> FrameExtents(const QWindow* window);
+
+    // Shows the window by calling show, with a window gravity that has the window manager
+    // put the frame's centre where the client's centre is (or its top or left edge, as
+    // aligned); where it knows no frame ahead, only it can centre the frame at once. Qt
+    // writes a gravity of its own as it maps the window, so the hints are written again
+    // inside a server grab, before the window manager can read them.
+    static void ShowWithGravity(const QWindow* window, Qt::Alignment alignment,
+                                const std::function<void()>& show);
 
     // Whether an event from the display says the window's frame was (re)published.
     static bool IsFrameExtentsChange(const void* event, const QWindow* window);
