@@ -43,7 +43,7 @@ TScreenCentring::TScreenCentring(QWidget* window)
     connect(&following, &QTimer::timeout, this, [this] {
         // A window manager kept busy for longer has yet to frame the window: the window
         // follows until it has.
-        if (this->window->isVisible() &&
+        if (framesKnownAhead && this->window->isVisible() &&
             !TWindowManagerHints::FrameExtents(this->window->windowHandle()).has_value()) {
             following.start();
             return;
@@ -99,9 +99,7 @@ void TScreenCentring::ShowCentred(QWidget* window, const std::function<void()>& 
     } else {
         centring->ShowByGravity(showIt);
     }
-    if (centring->framesKnownAhead) {
-        centring->Follow();
-    }
+    centring->Follow();
 }
 
 QRect TScreenCentring::ScreenArea()
@@ -207,10 +205,16 @@ void TScreenCentring::StopFollowing()
 
 bool TScreenCentring::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (eventType == "xcb_generic_event_t" &&
-        TWindowManagerHints::IsFrameExtentsChange(message, window->windowHandle())) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    if (TWindowManagerHints::IsFrameExtentsChange(message, window->windowHandle())) {
         QMetaObject::invokeMethod(this, &TScreenCentring::PlaceAgainIfTheFrameChanged,
                                   Qt::QueuedConnection);
+    } else if (TWindowManagerHints::IsMapping(message, window->windowHandle())) {
+        QMetaObject::invokeMethod(
+            this, [this] { TWindowManagerHints::ConfirmPosition(window->windowHandle()); },
+            Qt::QueuedConnection);
     }
     return false;
 }

@@ -284,6 +284,47 @@ void TWindowManagerHints::ShowWithGravity(const QWindow* window, Qt::Alignment a
     xcb_flush(connection);
 }
 
+void TWindowManagerHints::ConfirmPosition(const QWindow* window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_grab_server(connection);
+    const auto geometry =
+        Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    const auto origin =
+        geometry == nullptr
+            ? TReplyPointer<xcb_translate_coordinates_reply_t>(nullptr, &std::free)
+            : Owned(xcb_translate_coordinates_reply(
+                  connection, xcb_translate_coordinates(connection, id, geometry->root, 0, 0),
+                  nullptr));
+    if (origin != nullptr) {
+        // ICCCM's word on a move: a synthetic ConfigureNotify in the root's coordinates.
+        xcb_configure_notify_event_t notify{};
+        notify.response_type = XCB_CONFIGURE_NOTIFY;
+        notify.event = id;
+        notify.window = id;
+        notify.x = origin->dst_x;
+        notify.y = origin->dst_y;
+        notify.width = geometry->width;
+        notify.height = geometry->height;
+        notify.border_width = geometry->border_width;
+        xcb_send_event(connection, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&notify));
+    }
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
+}
+
+bool TWindowManagerHints::IsMapping(const void* event, const QWindow* window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    return (generic->response_type & 0x7f) == XCB_MAP_NOTIFY && window->handle() != nullptr &&
+           static_cast<const xcb_map_notify_event_t*>(event)->window == window->winId();
+}
+
 bool TWindowManagerHints::IsFrameExtentsChange(const void* event, const QWindow* window)
 {
     const auto* generic = static_cast<const xcb_generic_event_t*>(event);

@@ -37,6 +37,15 @@ public:
     static void ShowWithGravity(const QWindow* window, Qt::Alignment alignment,
                                 const std::function<void()>& show);
 
+    // Tells Qt where the window is on the screen, as the window manager should have once it
+    // placed it: icewm moves a new window's frame after its last word on the position, and
+    // Qt trusts that word over the display. Read and told inside a server grab, so a move
+    // of the window manager's comes after it.
+    static void ConfirmPosition(const QWindow* window);
+
+    // Whether an event from the display says the window was mapped.
+    static bool IsMapping(const void* event, const QWindow* window);
+
     // Whether an event from the display says the window's frame was (re)published.
     static bool IsFrameExtentsChange(const void* event, const QWindow* window);
 

@@ -229,11 +229,12 @@ class UnderTheWindowManager(unittest.TestCase):
         dialog = next(e for e in walk(desktop.accessible_tree(APPLICATION))
                       if e["role"] == "alert")
         ok = next(e for e in walk(dialog) if e["role"] == "push button" and e["name"] == "OK")
-        # Where the box lays its button out, on the box where the X server has it.
-        bx, by = desktop.client_geometry(box)[:2]
-        ox, oy = centre(on_screen(desktop, ok["extents"]))
-        dx, dy = on_screen(desktop, dialog["extents"])[:2]
-        self.desktop.click_at((bx + ox - dx, by + oy - dy))
+        # The program knows where the box is: a click where it says OK is, presses OK.
+        said_x, said_y = on_screen(desktop, dialog["extents"])[:2]
+        x, y = desktop.client_geometry(box)[:2]
+        self.assertLessEqual(max(abs(said_x - x), abs(said_y - y)), 1,
+                             f"the box said at {said_x}, {said_y}, shown at {x}, {y}")
+        self.desktop.click_at(centre(on_screen(desktop, ok["extents"])))
         self.assert_closes(box, "OK")
 
         # The next box is placed from the frame the first one was given, without asking.
