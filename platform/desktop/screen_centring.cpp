@@ -187,9 +187,6 @@ void TScreenCentring::PlaceAgainIfTheFrameChanged()
 
 void TScreenCentring::Follow()
 {
-    if (!TWindowManagerHints::OnX11()) {
-        return;
-    }
     if (!filtering) {
         QCoreApplication::instance()->installNativeEventFilter(this);
         filtering = true;

@@ -73,13 +73,6 @@ const TAtoms& Atoms(xcb_connection_t* connection)
     return atoms;
 }
 
-xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window)
-{
-    const auto tree =
-        Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
-    return tree != nullptr ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
-}
-
 // The window manager lists what it supports on the root window; a window manager that
 // does not list the request may never answer it.
 bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t hint)
@@ -111,13 +104,8 @@ TCardinals CardinalProperty(xcb_connection_t* connection, xcb_window_t window, x
 }
 
 // ICCCM: a window manager owns the selection WM_Sn of the screen n it manages.
-xcb_atom_t WindowManagerSelection(xcb_connection_t* connection, xcb_window_t root)
+xcb_atom_t WindowManagerSelection(xcb_connection_t* connection, int screen)
 {
-    int screen = 0;
-    for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
-         roots.rem > 0 && roots.data->root != root; xcb_screen_next(&roots)) {
-        ++screen;
-    }
     const std::string name = "WM_S" + std::to_string(screen);
     const auto atom = Owned(xcb_intern_atom_reply(
         connection,
@@ -133,9 +121,14 @@ bool IsOwned(xcb_connection_t* connection, xcb_atom_t selection)
     return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
 }
 
-// The root of the X screen Qt opens its windows on, the display's default screen: on a
-// display of several X screens, DISPLAY=:0.1 puts them on the second one.
-xcb_window_t DefaultRoot(xcb_connection_t* connection)
+// The X screen Qt opens its windows on, the display's default: on a display of several X
+// screens, DISPLAY=:0.1 puts them on the second one.
+struct TXScreen {
+    int Number = 0;
+    xcb_window_t Root = XCB_WINDOW_NONE;
+};
+
+TXScreen ScreenOfWindows(xcb_connection_t* connection)
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     int number = 0;
@@ -145,10 +138,10 @@ xcb_window_t DefaultRoot(xcb_connection_t* connection)
         xcb_parse_display(nullptr, nullptr, nullptr, &number);
     }
     auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (; roots.rem > 0 && number > 0; --number) {
+    for (int skipped = 0; roots.rem > 0 && skipped < number; ++skipped) {
         xcb_screen_next(&roots);
     }
-    return roots.rem > 0 ? roots.data->root : xcb_window_t{XCB_WINDOW_NONE};
+    return {number, roots.rem > 0 ? roots.data->root : xcb_window_t{XCB_WINDOW_NONE}};
 }
 
 // Qt's screens of the default X screen are one virtual desktop, the primary screen's;
@@ -157,7 +150,7 @@ xcb_window_t ScreenRoot(xcb_connection_t* connection, const QScreen* screen)
 {
     const QScreen* primary = QGuiApplication::primaryScreen();
     return primary != nullptr && primary->virtualSiblings().contains(screen)
-               ? DefaultRoot(connection)
+               ? ScreenOfWindows(connection).Root
                : xcb_window_t{XCB_WINDOW_NONE};
 }
 
@@ -228,22 +221,22 @@ bool TWindowManagerHints::RequestFrameExtents(const QWindow* window)
     if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
         return false;
     }
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_window_t root = RootOf(connection, id);
+    const TXScreen screen = ScreenOfWindows(connection);
     const TAtoms& atoms = Atoms(connection);
-    if (root == XCB_WINDOW_NONE || !Supports(connection, root, atoms.RequestFrameExtents)) {
+    if (screen.Root == XCB_WINDOW_NONE ||
+        !Supports(connection, screen.Root, atoms.RequestFrameExtents)) {
         return false;
     }
-    const xcb_atom_t selection = WindowManagerSelection(connection, root);
+    const xcb_atom_t selection = WindowManagerSelection(connection, screen.Number);
     if (selection == XCB_ATOM_NONE || !IsOwned(connection, selection)) {
         return false;
     }
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
-    request.window = id;
+    request.window = static_cast<xcb_window_t>(window->winId());
     request.type = atoms.RequestFrameExtents;
-    xcb_send_event(connection, 0, root,
+    xcb_send_event(connection, 0, screen.Root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(connection);
