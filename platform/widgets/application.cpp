@@ -65,7 +65,7 @@ TApplication::TApplication(int& argc, char** argv)
 {
     StartedAs = argc > 0 && argv[0] != nullptr ? argv[0] : "";
     // First, so that a failure names the platform chosen.
-    ChooseDefaultPlatform(argc, argv);
+    ChooseDefaultPlatform();
     const TStartupMessages held(ProgramName(StartedAs) + ": cannot open a display on " +
                                 RequestedPlatform(argc, argv));
     TFontConfigurationPreload fontConfiguration;
