@@ -20,7 +20,7 @@ namespace {
 constexpr std::chrono::milliseconds AnswerWait{120};
 // Answers come within a millisecond or so; each look costs one round trip to the display.
 constexpr std::chrono::microseconds AnswerPollInterval{100};
-// A window manager kept busy answers within a second or two.
+// A window manager kept busy answers within a second or two, and maps the window no sooner.
 constexpr std::chrono::milliseconds FollowTime{5000};
 
 // The frame the window manager last published for a window of each kind (normal window,
@@ -40,16 +40,7 @@ TScreenCentring::TScreenCentring(QWidget* window)
 {
     following.setSingleShot(true);
     following.setInterval(FollowTime);
-    connect(&following, &QTimer::timeout, this, [this] {
-        // A window manager kept busy for longer has yet to frame the window: the window
-        // follows until it has.
-        if (framesKnownAhead && this->window->isVisible() &&
-            !TWindowManagerHints::FrameExtents(this->window->windowHandle()).has_value()) {
-            following.start();
-            return;
-        }
-        StopFollowing();
-    });
+    connect(&following, &QTimer::timeout, this, &TScreenCentring::StopFollowing);
 }
 
 TScreenCentring::~TScreenCentring()
@@ -164,14 +155,12 @@ void TScreenCentring::Place(const QMargins& frame)
 }
 
 // The client is placed as its frame should be, and the window manager grows the frame
-// around the client's centre, or around its top or left edge where it does not fit.
+// around the client's centre, or down from its top edge where it is taller than the area.
 void TScreenCentring::ShowByGravity(const std::function<void()>& show)
 {
     Place(QMargins());
-    const QRect area = ScreenArea();
-    const Qt::Alignment across = window->width() <= area.width() ? Qt::AlignHCenter : Qt::AlignLeft;
-    const Qt::Alignment down = window->height() <= area.height() ? Qt::AlignVCenter : Qt::AlignTop;
-    TWindowManagerHints::ShowWithGravity(window->windowHandle(), across | down, show);
+    TWindowManagerHints::ShowWithGravity(window->windowHandle(),
+                                         window->height() > ScreenArea().height(), show);
 }
 
 // Window managers republish the frame on other occasions too (iconifying, restoring);

@@ -184,19 +184,6 @@ bool WindowManagerRuns(xcb_connection_t* connection, xcb_window_t root)
 constexpr std::uint32_t SizeHintsLength = 18;
 constexpr std::uint32_t WindowGravityFlag = 1u << 9;
 
-std::uint32_t Gravity(Qt::Alignment alignment)
-{
-    const bool across = alignment.testFlag(Qt::AlignHCenter);
-    const bool down = alignment.testFlag(Qt::AlignVCenter);
-    if (across && down) {
-        return XCB_GRAVITY_CENTER;
-    }
-    if (across) {
-        return XCB_GRAVITY_NORTH;
-    }
-    return down ? XCB_GRAVITY_WEST : XCB_GRAVITY_NORTH_WEST;
-}
-
 void SetGravity(xcb_connection_t* connection, xcb_window_t window, std::uint32_t gravity)
 {
     TCardinals hints = CardinalProperty(connection, window, XCB_ATOM_WM_NORMAL_HINTS,
@@ -262,7 +249,7 @@ std::optional<QMargins> TWindowManagerHints::FrameExtents(const QWindow* window)
     return QMargins(logical(sides[0]), logical(sides[2]), logical(sides[1]), logical(sides[3]));
 }
 
-void TWindowManagerHints::ShowWithGravity(const QWindow* window, Qt::Alignment alignment,
+void TWindowManagerHints::ShowWithGravity(const QWindow* window, bool fromTheTop,
                                           const std::function<void()>& show)
 {
     xcb_connection_t* connection = Connection();
@@ -272,7 +259,8 @@ void TWindowManagerHints::ShowWithGravity(const QWindow* window, Qt::Alignment a
     }
     xcb_grab_server(connection);
     show();
-    SetGravity(connection, static_cast<xcb_window_t>(window->winId()), Gravity(alignment));
+    SetGravity(connection, static_cast<xcb_window_t>(window->winId()),
+               fromTheTop ? XCB_GRAVITY_NORTH : XCB_GRAVITY_CENTER);
     xcb_ungrab_server(connection);
     xcb_flush(connection);
 }

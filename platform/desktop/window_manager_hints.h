@@ -30,11 +30,11 @@ public:
     static std::optional<QMargins> FrameExtents(const QWindow* window);
 
     // Shows the window by calling show, with a window gravity that has the window manager
-    // put the frame's centre where the client's centre is (or its top or left edge, as
-    // aligned); where it knows no frame ahead, only it can centre the frame at once. Qt
-    // writes a gravity of its own as it maps the window, so the hints are written again
+    // put the frame's centre where the client's centre is (or, fromTheTop, the middle of
+    // its top edge); where it knows no frame ahead, only it can centre the frame at once.
+    // Qt writes a gravity of its own as it maps the window, so the hints are written again
     // inside a server grab, before the window manager can read them.
-    static void ShowWithGravity(const QWindow* window, Qt::Alignment alignment,
+    static void ShowWithGravity(const QWindow* window, bool fromTheTop,
                                 const std::function<void()>& show);
 
     // Tells Qt where the window is on the screen, as the window manager should have once it
