@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -12,16 +13,18 @@
 #include <chrono>
 #include <map>
 #include <thread>
+#include <utility>
 
 namespace {
 
 // Window managers that answer the request do so within tens of milliseconds; past this
-// the window is shown without the answer, and placed again once it comes.
+// the program stops blocking on the answer (see LateAnswerWait).
 constexpr std::chrono::milliseconds AnswerWait{120};
 // Answers come within a millisecond or so; each look costs one round trip to the display.
 constexpr std::chrono::microseconds AnswerPollInterval{100};
-// A window manager kept busy answers within a second or two, and maps the window no sooner.
-constexpr std::chrono::milliseconds FollowTime{5000};
+// How long a window waits to be shown for a window manager that has not answered: one
+// stopped or busy for longer than this would not have mapped the window by then anyway.
+constexpr std::chrono::milliseconds LateAnswerWait{1500};
 
 // The frame the window manager last published for a window of each kind (normal window,
 // dialog). It frames windows of one kind alike, so the next one is placed from it at once,
@@ -38,16 +41,11 @@ TScreenCentring::TScreenCentring(QWidget* window)
     : QObject(window)
     , window(window)
 {
-    following.setSingleShot(true);
-    following.setInterval(FollowTime);
-    connect(&following, &QTimer::timeout, this, &TScreenCentring::StopFollowing);
 }
 
 TScreenCentring::~TScreenCentring()
 {
-    if (filtering && QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-    }
+    StopListening();
 }
 
 TScreenCentring* TScreenCentring::Of(QWidget* window)
@@ -82,15 +80,18 @@ void TScreenCentring::ShowCentred(QWidget* window, const std::function<void()>& 
     if (!centring->sinceRequest.isValid()) {
         Prepare(window);
     }
-    const std::function<void()> showIt = show ? show : [window] { window->show(); };
+    centring->pendingShow = show ? show : [window] { window->show(); };
+    centring->Listen();
     centring->AwaitRequestedFrame();
-    if (const std::optional<QMargins> frame = centring->KnownFrame()) {
-        centring->Place(*frame);
-        showIt();
-    } else {
-        centring->ShowByGravity(showIt);
+    // A window manager that was asked for the frame and has not answered yet handles
+    // requests in order: it could not map the window sooner than it answers, and the
+    // window is shown placed from the frame it really gets.
+    if (centring->frameRequested &&
+        !TWindowManagerHints::FrameExtents(window->windowHandle()).has_value()) {
+        QTimer::singleShot(LateAnswerWait, centring, &TScreenCentring::ShowNow);
+        return;
     }
-    centring->Follow();
+    centring->ShowNow();
 }
 
 QRect TScreenCentring::ScreenArea()
@@ -148,10 +149,23 @@ std::optional<QMargins> TScreenCentring::KnownFrame() const
 
 void TScreenCentring::Place(const QMargins& frame)
 {
-    placedFrame = frame;
     const QSize client = window->size();
     const QPoint frameTopLeft = FramePosition(client.grownBy(frame), ScreenArea());
     window->setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), client));
+}
+
+void TScreenCentring::ShowNow()
+{
+    if (!pendingShow) {
+        return;
+    }
+    const std::function<void()> show = std::exchange(pendingShow, {});
+    if (const std::optional<QMargins> frame = KnownFrame()) {
+        Place(*frame);
+        show();
+    } else {
+        ShowByGravity(show);
+    }
 }
 
 // The client is placed as its frame should be, and the window manager grows the frame
@@ -159,34 +173,25 @@ void TScreenCentring::Place(const QMargins& frame)
 void TScreenCentring::ShowByGravity(const std::function<void()>& show)
 {
     Place(QMargins());
+    gravityRewritten = true;
     TWindowManagerHints::ShowWithGravity(window->windowHandle(),
                                          window->height() > ScreenArea().height(), show);
 }
 
-// Window managers republish the frame on other occasions too (iconifying, restoring);
-// only a frame of another size moves the window, and never while it is hidden.
-void TScreenCentring::PlaceAgainIfTheFrameChanged()
+void TScreenCentring::Listen()
 {
-    const std::optional<QMargins> frame = KnownFrame();
-    if (frame.has_value() && *frame != placedFrame && window->isVisible() &&
-        !window->isMinimized()) {
-        Place(*frame);
-    }
-}
-
-void TScreenCentring::Follow()
-{
-    if (!filtering) {
+    if (!listening) {
         QCoreApplication::instance()->installNativeEventFilter(this);
-        filtering = true;
+        listening = true;
     }
-    following.start();
 }
 
-void TScreenCentring::StopFollowing()
+void TScreenCentring::StopListening()
 {
-    QCoreApplication::instance()->removeNativeEventFilter(this);
-    filtering = false;
+    if (listening && QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    listening = false;
 }
 
 bool TScreenCentring::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -195,11 +200,17 @@ bool TScreenCentring::nativeEventFilter(const QByteArray& eventType, void* messa
         return false;
     }
     if (TWindowManagerHints::IsFrameExtentsChange(message, window->windowHandle())) {
-        QMetaObject::invokeMethod(this, &TScreenCentring::PlaceAgainIfTheFrameChanged,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TScreenCentring::ShowNow, Qt::QueuedConnection);
     } else if (TWindowManagerHints::IsMapping(message, window->windowHandle())) {
         QMetaObject::invokeMethod(
-            this, [this] { TWindowManagerHints::ConfirmPosition(window->windowHandle()); },
+            this,
+            [this] {
+                StopListening();
+                if (std::exchange(gravityRewritten, false)) {
+                    TWindowManagerHints::RestoreQtsGravity(window->windowHandle());
+                }
+                TWindowManagerHints::ConfirmPosition(window->windowHandle());
+            },
             Qt::QueuedConnection);
     }
     return false;

@@ -9,7 +9,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -19,6 +18,8 @@ class QWidget;
 // A window manager that answers the frame request publishes the frame before it maps the
 // window, and the client is placed from it. One that does not is told to centre the frame
 // itself, by the window's gravity: it puts the frame's centre where the client's was.
+// Once mapped, the window is not moved again: a window manager may apply the gravity of a
+// move in its own way (icewm puts a tall window 4 pixels too high).
 class TScreenCentring : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
@@ -51,17 +52,17 @@ private:
     std::optional<QMargins> KnownFrame() const;
     void AwaitRequestedFrame() const;
     void Place(const QMargins& frame);
+    void ShowNow();
     void ShowByGravity(const std::function<void()>& show);
-    void PlaceAgainIfTheFrameChanged();
-    void Follow();
-    void StopFollowing();
+    void Listen();
+    void StopListening();
 
     QWidget* window;
     // Whether the window manager publishes frames before mapping, and was asked to now.
     bool framesKnownAhead = false;
     bool frameRequested = false;
     QElapsedTimer sinceRequest;
-    QTimer following;
-    bool filtering = false;
-    QMargins placedFrame;
+    std::function<void()> pendingShow;
+    bool gravityRewritten = false;
+    bool listening = false;
 };

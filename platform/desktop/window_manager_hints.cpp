@@ -306,6 +306,17 @@ bool TWindowManagerHints::IsMapping(const void* event, const QWindow* window)
            static_cast<const xcb_map_notify_event_t*>(event)->window == window->winId();
 }
 
+void TWindowManagerHints::RestoreQtsGravity(const QWindow* window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
+        return;
+    }
+    // Qt places its windows by the client's own corner, not the frame's.
+    SetGravity(connection, static_cast<xcb_window_t>(window->winId()), XCB_GRAVITY_STATIC);
+    xcb_flush(connection);
+}
+
 bool TWindowManagerHints::IsFrameExtentsChange(const void* event, const QWindow* window)
 {
     const auto* generic = static_cast<const xcb_generic_event_t*>(event);

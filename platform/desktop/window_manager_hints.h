@@ -37,6 +37,10 @@ public:
     static void ShowWithGravity(const QWindow* window, bool fromTheTop,
                                 const std::function<void()>& show);
 
+    // Gives the window Qt's own gravity back once it is mapped: kept, the centre gravity
+    // would have the window manager keep the centre where the program resizes the window.
+    static void RestoreQtsGravity(const QWindow* window);
+
     // Tells Qt where the window is on the screen, as the window manager should have once it
     // placed it: icewm moves a new window's frame after its last word on the position, and
     // Qt trusts that word over the display. Read and told inside a server grab, so a move
