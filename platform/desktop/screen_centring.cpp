@@ -28,7 +28,7 @@ constexpr std::chrono::milliseconds LateAnswerWait{1500};
 
 // The frame the window manager last published for a window of each kind (normal window,
 // dialog). It frames windows of one kind alike, so the next one is placed from it at once,
-// without asking and waiting for the answer; should it differ, the window follows.
+// without asking and waiting for the answer.
 std::map<Qt::WindowType, QMargins>& LastFrames()
 {
     static std::map<Qt::WindowType, QMargins> frames;
@@ -65,7 +65,7 @@ void TScreenCentring::Prepare(QWidget* window)
     }
     TScreenCentring* centring = Of(window);
     centring->sinceRequest.start();
-    // Only a window manager that answered for a window of the kind before is known.
+    // A window manager that published a frame ahead before does so again.
     if (LastFrames().count(window->windowType()) != 0) {
         centring->framesKnownAhead = true;
         return;

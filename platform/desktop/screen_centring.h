@@ -31,7 +31,9 @@ public:
     static void Prepare(QWidget* window);
 
     // Centres the window and shows it by calling show (QWidget::show() where none is
-    // given); prepares it first where that was not done.
+    // given); prepares it first where that was not done. Where the window manager was
+    // asked for the frame and has not answered in a short wait, the window is shown once
+    // it has (or LateAnswerWait has passed), without blocking.
     static void ShowCentred(QWidget* window, const std::function<void()>& show = {});
 
     // The part of the screen windows are placed in: the primary screen less its panels.
