@@ -1,6 +1,7 @@
 #include "result_box.h"
 
 #include "application.h"
+#include "focus_return.h"
 #include "form.h"
 #include "key_repeat_filter.h"
 #include "screen_centring.h"
@@ -40,34 +41,6 @@ QWidget* MainWindow()
         }
     }
     return nullptr;
-}
-
-// How long after a box Qt may still take the focus as lost.
-constexpr int FocusSettlingTime = 2000;
-
-// KWin makes the owner the active window when it is clicked under its modal box, and
-// fails to hand the focus on to the box. When the box goes the owner already has the
-// display's focus, so it hears of no change, and a moment later Qt takes the box's focus
-// as lost: the owner is made active then too.
-void ActivateWhereItHoldsTheFocus(QWidget* owner)
-{
-    if (owner == nullptr || owner->isActiveWindow() ||
-        !TWindowManagerHints::HoldsInputFocus(owner->windowHandle())) {
-        return;
-    }
-    QApplication::setActiveWindow(owner);
-    auto* settling = new QObject(owner);
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, settling,
-                     [owner, settling](const QWindow* focused) {
-                         if (focused != nullptr) {
-                             return;
-                         }
-                         if (TWindowManagerHints::HoldsInputFocus(owner->windowHandle())) {
-                             QApplication::setActiveWindow(owner);
-                         }
-                         settling->deleteLater();
-                     });
-    QTimer::singleShot(FocusSettlingTime, settling, &QObject::deleteLater);
 }
 
 // Qt gives screen readers the alert role, which they announce as a message and read
@@ -140,10 +113,17 @@ TResultBox::TResultBox(const std::string& text, QWidget* owner)
     TScreenCentring::Prepare(this);
 }
 
+void TResultBox::setVisible(bool visible)
+{
+    if (!visible || isVisible()) {
+        QDialog::setVisible(visible);
+        return;
+    }
+    TScreenCentring::ShowCentred(this, [this] { QDialog::setVisible(true); });
+}
+
 void TResultBox::showEvent(QShowEvent* event)
 {
-    adjustSize();
-    TScreenCentring::Centre(this);
     QDialog::showEvent(event);
     if (windowHandle() != nullptr) {
         windowHandle()->installEventFilter(this);
@@ -228,6 +208,6 @@ void ShowMessage(const std::string& text)
     QWidget* owner = MainWindow();
     TResultBox box(text, owner);
     box.exec();
-    ActivateWhereItHoldsTheFocus(owner);
+    TFocusReturn::ActivateWhereItHoldsTheFocus(owner);
     box.HandOnTheLastKeys();
 }

@@ -24,6 +24,9 @@ public:
     QLabel* TextLabel() const { return textLabel; }
     QPushButton* OkButton() const { return okButton; }
 
+    // Shown centred on the screen, however it is shown.
+    void setVisible(bool visible) override;
+
     // Puts the keyboard focus back in the owner where it was when the box opened, before
     // the box goes.
     void done(int result) override;

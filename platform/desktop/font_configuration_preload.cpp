@@ -8,7 +8,6 @@ TFontConfigurationPreload::TFontConfigurationPreload()
 {
     try {
         loader = std::thread([] { FcInit(); });
-        onItsOwnThread = true;
     } catch (const std::system_error&) {
         // No thread to spare (a process limit): loaded here, as Qt would have loaded it.
         FcInit();

@@ -18,11 +18,6 @@ public:
     // second thread asking meanwhile would load the whole configuration again.
     void Wait();
 
-    // Whether the configuration was loaded on a thread of its own; false says the process
-    // could not make one.
-    bool OnItsOwnThread() const { return onItsOwnThread; }
-
 private:
     std::thread loader;
-    bool onItsOwnThread = false;
 };

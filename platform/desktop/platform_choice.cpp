@@ -76,10 +76,10 @@ std::optional<std::string> PlatformOption(int argc, char** argv)
     return chosen;
 }
 
-void ChooseDefaultPlatform(int argc, char** argv)
+void ChooseDefaultPlatform()
 {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || PlatformOption(argc, argv).has_value() ||
-        !OnAWaylandSession() || qEnvironmentVariableIsEmpty("DISPLAY") || !XDisplayAnswers()) {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !OnAWaylandSession() ||
+        qEnvironmentVariableIsEmpty("DISPLAY") || !XDisplayAnswers()) {
         return;
     }
     qputenv("QT_QPA_PLATFORM", "xcb;wayland");

@@ -7,10 +7,11 @@
 
 // On a Wayland session with an X display that answers, X11 (through XWayland) is the
 // default: a Wayland client cannot place its own windows, and the program opens centred.
-// Wayland stays the fallback, and QT_QPA_PLATFORM or -platform always decide.
-// Call before the QApplication is built.
-void ChooseDefaultPlatform(int argc, char** argv);
+// Wayland stays the fallback, and QT_QPA_PLATFORM or -platform always decide (Qt's
+// -platform overrides the variable this sets). Call before the QApplication is built.
+void ChooseDefaultPlatform();
 
 // The platform named by Qt's -platform option (or --platform), read as Qt reads it: the
-// last one with a value, where it is not itself the value of another of Qt's options.
+// last one with a value, where it is not itself the value of another of Qt's options. A
+// platform that cannot start is named in the message that says so.
 std::optional<std::string> PlatformOption(int argc, char** argv);

@@ -3,9 +3,9 @@
 #include "window_manager_hints.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <map>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -21,15 +22,13 @@ namespace {
 constexpr std::chrono::milliseconds AnswerWait{120};
 // Answers come within a millisecond or so; each look costs one round trip to the display.
 constexpr std::chrono::microseconds AnswerPollInterval{100};
-// Window managers that publish only after mapping do so within a second or two.
-constexpr std::chrono::milliseconds FollowTime{5000};
 // How long a window waits to be shown for a window manager that has not answered: one
 // stopped or busy for longer than this would not have mapped the window by then anyway.
 constexpr std::chrono::milliseconds LateAnswerWait{1500};
 
 // The frame the window manager last published for a window of each kind (normal window,
 // dialog). It frames windows of one kind alike, so the next one is placed from it at once,
-// without asking and waiting for the answer; should it differ, the window follows.
+// without asking and waiting for the answer.
 std::map<Qt::WindowType, QMargins>& LastFrames()
 {
     static std::map<Qt::WindowType, QMargins> frames;
@@ -42,27 +41,11 @@ TScreenCentring::TScreenCentring(QWidget* window)
     : QObject(window)
     , window(window)
 {
-    following.setSingleShot(true);
-    following.setInterval(FollowTime);
-    connect(&following, &QTimer::timeout, this, [this] {
-        // A window manager kept busy for longer has yet to frame the window: the window
-        // follows until it has, or it stays where the guess put it.
-        if (frameRequested && this->window->isVisible() &&
-            !TWindowManagerHints::FrameExtents(this->window->windowHandle()).has_value()) {
-            following.start();
-            return;
-        }
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-        this->window->removeEventFilter(this);
-        filtering = false;
-    });
 }
 
 TScreenCentring::~TScreenCentring()
 {
-    if (filtering && QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-    }
+    StopListening();
 }
 
 TScreenCentring* TScreenCentring::Of(QWidget* window)
@@ -80,39 +63,35 @@ void TScreenCentring::Prepare(QWidget* window)
     if (QWindow* handle = window->windowHandle()) {
         handle->setBaseSize(QSize(0, 0));
     }
-    if (LastFrames().count(window->windowType()) != 0) {
-        return;
-    }
     TScreenCentring* centring = Of(window);
-    centring->frameRequested = TWindowManagerHints::RequestFrameExtents(window->windowHandle());
     centring->sinceRequest.start();
-}
-
-void TScreenCentring::Centre(QWidget* window)
-{
-    TScreenCentring* centring = Of(window);
-    if (!centring->sinceRequest.isValid()) {
-        Prepare(window);
-    }
-    centring->AwaitRequestedFrame();
-    centring->Place();
-    centring->Follow();
-}
-
-void TScreenCentring::ShowCentred(QWidget* window)
-{
-    TScreenCentring* centring = Of(window);
-    if (!centring->sinceRequest.isValid()) {
-        Prepare(window);
-    }
-    centring->AwaitRequestedFrame();
-    if (!centring->AwaitsAnswer()) {
-        centring->ShowNow();
+    // A window manager that published a frame ahead before does so again.
+    if (LastFrames().count(window->windowType()) != 0) {
+        centring->framesKnownAhead = true;
         return;
     }
-    centring->showPending = true;
-    centring->Follow();
-    QTimer::singleShot(LateAnswerWait, centring, &TScreenCentring::ShowIfPending);
+    centring->frameRequested = TWindowManagerHints::RequestFrameExtents(window->windowHandle());
+    centring->framesKnownAhead = centring->frameRequested;
+}
+
+void TScreenCentring::ShowCentred(QWidget* window, const std::function<void()>& show)
+{
+    TScreenCentring* centring = Of(window);
+    if (!centring->sinceRequest.isValid()) {
+        Prepare(window);
+    }
+    centring->pendingShow = show ? show : [window] { window->show(); };
+    centring->Listen();
+    centring->AwaitRequestedFrame();
+    // A window manager that was asked for the frame and has not answered yet handles
+    // requests in order: it could not map the window sooner than it answers, and the
+    // window is shown placed from the frame it really gets.
+    if (centring->frameRequested &&
+        !TWindowManagerHints::FrameExtents(window->windowHandle()).has_value()) {
+        QTimer::singleShot(LateAnswerWait, centring, &TScreenCentring::ShowNow);
+        return;
+    }
+    centring->ShowNow();
 }
 
 QRect TScreenCentring::ScreenArea()
@@ -152,110 +131,87 @@ void TScreenCentring::AwaitRequestedFrame() const
     }
 }
 
-// The window's published frame, else the last one published for a window of its kind,
-// else of any kind: a window manager that publishes a frame only once it has mapped the
-// window (fluxbox) gives the next window of the kind the same.
-std::optional<QMargins> TScreenCentring::ExpectedFrame(const QWidget* window)
+// The window's published frame, else the last one published for a window of its kind.
+std::optional<QMargins> TScreenCentring::KnownFrame() const
 {
-    std::map<Qt::WindowType, QMargins>& lastFrames = LastFrames();
+    if (!framesKnownAhead) {
+        return std::nullopt;
+    }
     const Qt::WindowType kind = window->windowType();
     if (const std::optional<QMargins> frame =
             TWindowManagerHints::FrameExtents(window->windowHandle())) {
-        lastFrames[kind] = *frame;
+        LastFrames()[kind] = *frame;
         return frame;
     }
-    if (const auto same = lastFrames.find(kind); same != lastFrames.end()) {
-        return same->second;
-    }
-    // Another kind's frame differs at most in its bottom edge, by a handle a few pixels high.
-    if (!lastFrames.empty()) {
-        return lastFrames.begin()->second;
-    }
-    return std::nullopt;
+    const auto last = LastFrames().find(kind);
+    return last != LastFrames().end() ? std::optional<QMargins>(last->second) : std::nullopt;
 }
 
-bool TScreenCentring::AwaitsAnswer() const
+void TScreenCentring::Place(const QMargins& frame)
 {
-    return frameRequested && TWindowManagerHints::OnX11() &&
-           !TWindowManagerHints::FrameExtents(window->windowHandle()).has_value();
+    const QSize client = window->size();
+    const QPoint frameTopLeft = FramePosition(client.grownBy(frame), ScreenArea());
+    window->setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), client));
 }
 
 void TScreenCentring::ShowNow()
 {
-    showPending = false;
-    Place();
-    window->show();
-    Follow();
-}
-
-void TScreenCentring::ShowIfPending()
-{
-    if (showPending) {
-        ShowNow();
-    }
-}
-
-void TScreenCentring::FrameChanged()
-{
-    if (showPending) {
-        ShowNow();
-    } else {
-        PlaceAgainIfTheFrameChanged();
-    }
-}
-
-void TScreenCentring::Place()
-{
-    placedFrame = ExpectedFrame(window).value_or(QMargins());
-    const QSize client = window->size();
-    const QPoint frameTopLeft = FramePosition(client.grownBy(placedFrame), ScreenArea());
-    window->setGeometry(
-        QRect(frameTopLeft + QPoint(placedFrame.left(), placedFrame.top()), client));
-}
-
-// Window managers republish the frame on other occasions too (iconifying, restoring);
-// only a frame of another size moves the window, and never while it is hidden.
-void TScreenCentring::PlaceAgainIfTheFrameChanged()
-{
-    const std::optional<QMargins> frame = ExpectedFrame(window);
-    if (frame.has_value() && *frame != placedFrame && window->isVisible() &&
-        !window->isMinimized()) {
-        Place();
-    }
-}
-
-void TScreenCentring::Follow()
-{
-    if (!TWindowManagerHints::OnX11()) {
+    if (!pendingShow) {
         return;
     }
-    if (!filtering) {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-        window->installEventFilter(this);
-        filtering = true;
+    const std::function<void()> show = std::exchange(pendingShow, {});
+    if (const std::optional<QMargins> frame = KnownFrame()) {
+        Place(*frame);
+        show();
+    } else {
+        ShowByGravity(show);
     }
-    corrections = 0;
-    following.start();
+}
+
+// The client is placed as its frame should be, and the window manager grows the frame
+// around the client's centre, or down from its top edge where it is taller than the area.
+void TScreenCentring::ShowByGravity(const std::function<void()>& show)
+{
+    Place(QMargins());
+    gravityRewritten = true;
+    TWindowManagerHints::ShowWithGravity(window->windowHandle(),
+                                         window->height() > ScreenArea().height(), show);
+}
+
+void TScreenCentring::Listen()
+{
+    if (!listening) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        listening = true;
+    }
+}
+
+void TScreenCentring::StopListening()
+{
+    if (listening && QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    listening = false;
 }
 
 bool TScreenCentring::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (eventType == "xcb_generic_event_t" &&
-        TWindowManagerHints::IsFrameExtentsChange(message, window->windowHandle())) {
-        QMetaObject::invokeMethod(this, &TScreenCentring::FrameChanged, Qt::QueuedConnection);
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    if (TWindowManagerHints::IsFrameExtentsChange(message, window->windowHandle())) {
+        QMetaObject::invokeMethod(this, &TScreenCentring::ShowNow, Qt::QueuedConnection);
+    } else if (TWindowManagerHints::IsMapping(message, window->windowHandle())) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                StopListening();
+                if (std::exchange(gravityRewritten, false)) {
+                    TWindowManagerHints::RestoreQtsGravity(window->windowHandle());
+                }
+                TWindowManagerHints::ConfirmPosition(window->windowHandle());
+            },
+            Qt::QueuedConnection);
     }
     return false;
-}
-
-// A window manager that fits a tall window to the screen in its own way may push its
-// title bar off the top; the window goes back, a few times at most, so as never to fight.
-bool TScreenCentring::eventFilter(QObject* watched, QEvent* event)
-{
-    constexpr int MostCorrections = 3;
-    if (event->type() == QEvent::Move && corrections < MostCorrections && window->isVisible() &&
-        window->geometry().top() - placedFrame.top() < ScreenArea().top()) {
-        ++corrections;
-        QMetaObject::invokeMethod(this, &TScreenCentring::Place, Qt::QueuedConnection);
-    }
-    return QObject::eventFilter(watched, event);
 }

@@ -1,5 +1,5 @@
-// TScreenCentring: keeps a top-level window's frame centred in the screen's work area
-// while the window manager frames it.
+// TScreenCentring: shows a top-level window with its frame centred in the screen's work
+// area.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -9,16 +9,17 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <QTimer>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
 
-// The window manager's frame is known for sure only once it has published it, which
-// some do when asked before mapping and others only after. So the frame is asked for as
-// early as possible, the client is placed from the frame in client coordinates, and it
-// is placed again whenever the frame is published anew in the first seconds it is shown.
+// A window manager that answers the frame request publishes the frame before it maps the
+// window, and the client is placed from it. One that does not is told to centre the frame
+// itself, by the window's gravity: it puts the frame's centre where the client's was.
+// Once mapped, the window is not moved again: a window manager may apply the gravity of a
+// move in its own way (icewm puts a tall window 4 pixels too high).
 class TScreenCentring : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
@@ -29,15 +30,11 @@ public:
     // and Qt then makes every child of its parent widget native too).
     static void Prepare(QWidget* window);
 
-    // Call just before the window is shown, whatever position it had; prepares it first
-    // where that was not done.
-    static void Centre(QWidget* window);
-
-    // Centres and shows the window. Where the window manager was asked for the frame and
-    // has not answered in the wait, the window is shown once it has (or LateAnswerWait
-    // has passed): it answers requests in order, so it could not have mapped the window
-    // sooner, and the window is then placed from the frame it really gets.
-    static void ShowCentred(QWidget* window);
+    // Centres the window and shows it by calling show (QWidget::show() where none is
+    // given); prepares it first where that was not done. Where the window manager was
+    // asked for the frame and has not answered in a short wait, the window is shown once
+    // it has (or LateAnswerWait has passed), without blocking.
+    static void ShowCentred(QWidget* window, const std::function<void()>& show = {});
 
     // The part of the screen windows are placed in: the primary screen less its panels.
     static QRect ScreenArea();
@@ -47,7 +44,6 @@ public:
     static QPoint FramePosition(QSize frame, const QRect& area);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     ~TScreenCentring() override;
 
@@ -55,22 +51,20 @@ private:
     explicit TScreenCentring(QWidget* window);
     static TScreenCentring* Of(QWidget* window);
 
-    static std::optional<QMargins> ExpectedFrame(const QWidget* window);
+    std::optional<QMargins> KnownFrame() const;
     void AwaitRequestedFrame() const;
-    bool AwaitsAnswer() const;
-    void Place();
-    void PlaceAgainIfTheFrameChanged();
-    void FrameChanged();
+    void Place(const QMargins& frame);
     void ShowNow();
-    void ShowIfPending();
-    void Follow();
+    void ShowByGravity(const std::function<void()>& show);
+    void Listen();
+    void StopListening();
 
     QWidget* window;
+    // Whether the window manager publishes frames before mapping, and was asked to now.
+    bool framesKnownAhead = false;
     bool frameRequested = false;
-    bool showPending = false;
     QElapsedTimer sinceRequest;
-    QTimer following;
-    bool filtering = false;
-    QMargins placedFrame;
-    int corrections = 0;
+    std::function<void()> pendingShow;
+    bool gravityRewritten = false;
+    bool listening = false;
 };

@@ -73,13 +73,6 @@ const TAtoms& Atoms(xcb_connection_t* connection)
     return atoms;
 }
 
-xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window)
-{
-    const auto tree =
-        Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
-    return tree != nullptr ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
-}
-
 // The window manager lists what it supports on the root window; a window manager that
 // does not list the request may never answer it.
 bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t hint)
@@ -99,11 +92,10 @@ bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t hint)
 using TCardinals = std::vector<std::uint32_t>;
 
 TCardinals CardinalProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
-                            std::uint32_t longest)
+                            std::uint32_t longest, xcb_atom_t type = XCB_ATOM_CARDINAL)
 {
     const auto reply = Owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, name, XCB_ATOM_CARDINAL, 0, longest),
-        nullptr));
+        connection, xcb_get_property(connection, 0, window, name, type, 0, longest), nullptr));
     if (reply == nullptr || reply->format != 32) {
         return {};
     }
@@ -112,13 +104,8 @@ TCardinals CardinalProperty(xcb_connection_t* connection, xcb_window_t window, x
 }
 
 // ICCCM: a window manager owns the selection WM_Sn of the screen n it manages.
-xcb_atom_t WindowManagerSelection(xcb_connection_t* connection, xcb_window_t root)
+xcb_atom_t WindowManagerSelection(xcb_connection_t* connection, int screen)
 {
-    int screen = 0;
-    for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
-         roots.rem > 0 && roots.data->root != root; xcb_screen_next(&roots)) {
-        ++screen;
-    }
     const std::string name = "WM_S" + std::to_string(screen);
     const auto atom = Owned(xcb_intern_atom_reply(
         connection,
@@ -134,9 +121,14 @@ bool IsOwned(xcb_connection_t* connection, xcb_atom_t selection)
     return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
 }
 
-// The root of the X screen Qt opens its windows on, the display's default screen: on a
-// display of several X screens, DISPLAY=:0.1 puts them on the second one.
-xcb_window_t DefaultRoot(xcb_connection_t* connection)
+// The X screen Qt opens its windows on, the display's default: on a display of several X
+// screens, DISPLAY=:0.1 puts them on the second one.
+struct TXScreen {
+    int Number = 0;
+    xcb_window_t Root = XCB_WINDOW_NONE;
+};
+
+TXScreen ScreenOfWindows(xcb_connection_t* connection)
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     int number = 0;
@@ -146,10 +138,10 @@ xcb_window_t DefaultRoot(xcb_connection_t* connection)
         xcb_parse_display(nullptr, nullptr, nullptr, &number);
     }
     auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (; roots.rem > 0 && number > 0; --number) {
+    for (int skipped = 0; roots.rem > 0 && skipped < number; ++skipped) {
         xcb_screen_next(&roots);
     }
-    return roots.rem > 0 ? roots.data->root : xcb_window_t{XCB_WINDOW_NONE};
+    return {number, roots.rem > 0 ? roots.data->root : xcb_window_t{XCB_WINDOW_NONE}};
 }
 
 // Qt's screens of the default X screen are one virtual desktop, the primary screen's;
@@ -158,7 +150,7 @@ xcb_window_t ScreenRoot(xcb_connection_t* connection, const QScreen* screen)
 {
     const QScreen* primary = QGuiApplication::primaryScreen();
     return primary != nullptr && primary->virtualSiblings().contains(screen)
-               ? DefaultRoot(connection)
+               ? ScreenOfWindows(connection).Root
                : xcb_window_t{XCB_WINDOW_NONE};
 }
 
@@ -188,6 +180,21 @@ bool WindowManagerRuns(xcb_connection_t* connection, xcb_window_t root)
     return named.has_value() && WindowProperty(connection, *named, check) == named;
 }
 
+// ICCCM's WM_SIZE_HINTS: 18 cardinals, the flags first and the window gravity last.
+constexpr std::uint32_t SizeHintsLength = 18;
+constexpr std::uint32_t WindowGravityFlag = 1u << 9;
+
+void SetGravity(xcb_connection_t* connection, xcb_window_t window, std::uint32_t gravity)
+{
+    TCardinals hints = CardinalProperty(connection, window, XCB_ATOM_WM_NORMAL_HINTS,
+                                        SizeHintsLength, XCB_ATOM_WM_SIZE_HINTS);
+    hints.resize(SizeHintsLength, 0);
+    hints.front() |= WindowGravityFlag;
+    hints.back() = gravity;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, SizeHintsLength, hints.data());
+}
+
 } // namespace
 
 bool TWindowManagerHints::OnX11()
@@ -201,22 +208,22 @@ bool TWindowManagerHints::RequestFrameExtents(const QWindow* window)
     if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
         return false;
     }
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_window_t root = RootOf(connection, id);
+    const TXScreen screen = ScreenOfWindows(connection);
     const TAtoms& atoms = Atoms(connection);
-    if (root == XCB_WINDOW_NONE || !Supports(connection, root, atoms.RequestFrameExtents)) {
+    if (screen.Root == XCB_WINDOW_NONE ||
+        !Supports(connection, screen.Root, atoms.RequestFrameExtents)) {
         return false;
     }
-    const xcb_atom_t selection = WindowManagerSelection(connection, root);
+    const xcb_atom_t selection = WindowManagerSelection(connection, screen.Number);
     if (selection == XCB_ATOM_NONE || !IsOwned(connection, selection)) {
         return false;
     }
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
-    request.window = id;
+    request.window = static_cast<xcb_window_t>(window->winId());
     request.type = atoms.RequestFrameExtents;
-    xcb_send_event(connection, 0, root,
+    xcb_send_event(connection, 0, screen.Root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(connection);
@@ -240,6 +247,74 @@ std::optional<QMargins> TWindowManagerHints::FrameExtents(const QWindow* window)
         return qRound(static_cast<qreal>(std::min<std::uint32_t>(side, 1u << 16)) / ratio);
     };
     return QMargins(logical(sides[0]), logical(sides[2]), logical(sides[1]), logical(sides[3]));
+}
+
+void TWindowManagerHints::ShowWithGravity(const QWindow* window, bool fromTheTop,
+                                          const std::function<void()>& show)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
+        show();
+        return;
+    }
+    xcb_grab_server(connection);
+    show();
+    SetGravity(connection, static_cast<xcb_window_t>(window->winId()),
+               fromTheTop ? XCB_GRAVITY_NORTH : XCB_GRAVITY_CENTER);
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
+}
+
+void TWindowManagerHints::ConfirmPosition(const QWindow* window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_grab_server(connection);
+    const auto geometry =
+        Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    const auto origin =
+        geometry == nullptr
+            ? TReplyPointer<xcb_translate_coordinates_reply_t>(nullptr, &std::free)
+            : Owned(xcb_translate_coordinates_reply(
+                  connection, xcb_translate_coordinates(connection, id, geometry->root, 0, 0),
+                  nullptr));
+    if (origin != nullptr) {
+        // ICCCM's word on a move: a synthetic ConfigureNotify in the root's coordinates.
+        xcb_configure_notify_event_t notify{};
+        notify.response_type = XCB_CONFIGURE_NOTIFY;
+        notify.event = id;
+        notify.window = id;
+        notify.x = origin->dst_x;
+        notify.y = origin->dst_y;
+        notify.width = geometry->width;
+        notify.height = geometry->height;
+        notify.border_width = geometry->border_width;
+        xcb_send_event(connection, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&notify));
+    }
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
+}
+
+bool TWindowManagerHints::IsMapping(const void* event, const QWindow* window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    return (generic->response_type & 0x7f) == XCB_MAP_NOTIFY && window->handle() != nullptr &&
+           static_cast<const xcb_map_notify_event_t*>(event)->window == window->winId();
+}
+
+void TWindowManagerHints::RestoreQtsGravity(const QWindow* window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
+        return;
+    }
+    // Qt places its windows by the client's own corner, not the frame's.
+    SetGravity(connection, static_cast<xcb_window_t>(window->winId()), XCB_GRAVITY_STATIC);
+    xcb_flush(connection);
 }
 
 bool TWindowManagerHints::IsFrameExtentsChange(const void* event, const QWindow* window)

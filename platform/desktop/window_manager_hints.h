@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 
 class QScreen;
@@ -27,6 +28,27 @@ public:
     // The published frame in the window's logical pixels; none while the window manager
     // has published none (no window manager, or not yet).
     static std::optional<QMargins> FrameExtents(const QWindow* window);
+
+    // Shows the window by calling show, with a window gravity that has the window manager
+    // put the frame's centre where the client's centre is (or, fromTheTop, the middle of
+    // its top edge); where it knows no frame ahead, only it can centre the frame at once.
+    // Qt writes a gravity of its own as it maps the window, so the hints are written again
+    // inside a server grab, before the window manager can read them.
+    static void ShowWithGravity(const QWindow* window, bool fromTheTop,
+                                const std::function<void()>& show);
+
+    // Gives the window Qt's own gravity back once it is mapped: kept, the centre gravity
+    // would have the window manager keep the centre where the program resizes the window.
+    static void RestoreQtsGravity(const QWindow* window);
+
+    // Tells Qt where the window is on the screen, as the window manager should have once it
+    // placed it: icewm moves a new window's frame after its last word on the position, and
+    // Qt trusts that word over the display. Read and told inside a server grab, so a move
+    // of the window manager's comes after it.
+    static void ConfirmPosition(const QWindow* window);
+
+    // Whether an event from the display says the window was mapped.
+    static bool IsMapping(const void* event, const QWindow* window);
 
     // Whether an event from the display says the window's frame was (re)published.
     static bool IsFrameExtentsChange(const void* event, const QWindow* window);

@@ -23,11 +23,9 @@ void TWindowTitle::Set(QWidget* window, const QString& title)
     window->setWindowTitle(Escaped(title));
     // Screen readers read the window's name; Qt's own is made from the escaped text.
     window->setAccessibleName(title);
-    if (title.isEmpty()) {
-        if (window->findChild<TWindowTitle*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
-            new TWindowTitle(window);
-        }
-        ClearNameOnX11(window);
+    if (title.isEmpty() &&
+        window->findChild<TWindowTitle*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
+        new TWindowTitle(window);
     }
 }
 
@@ -43,15 +41,8 @@ bool TWindowTitle::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::WinIdChange && watched == parent()) {
         const auto* window = static_cast<const QWidget*>(watched);
         if (window->windowTitle().isEmpty()) {
-            ClearNameOnX11(window);
+            TWindowManagerHints::ClearName(window->windowHandle());
         }
     }
     return QObject::eventFilter(watched, event);
-}
-
-void TWindowTitle::ClearNameOnX11(const QWidget* window)
-{
-    if (window->testAttribute(Qt::WA_WState_Created)) {
-        TWindowManagerHints::ClearName(window->windowHandle());
-    }
 }

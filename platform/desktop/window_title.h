@@ -16,8 +16,8 @@ class TWindowTitle : public QObject {
     Q_OBJECT
 
 public:
-    // Sets the title and accessible name of the top-level window; the title stays as it
-    // is however often the native window is made anew.
+    // Sets the title and accessible name of the top-level window, before its native window
+    // is made; the title stays as it is however often that is made anew.
     static void Set(QWidget* window, const QString& title);
 
     // The text that Qt shows as the title given.
@@ -27,6 +27,4 @@ public:
 
 private:
     explicit TWindowTitle(QWidget* window);
-
-    static void ClearNameOnX11(const QWidget* window);
 };

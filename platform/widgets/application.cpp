@@ -51,12 +51,11 @@ bool AThreadCanStart()
 }
 
 // Qt's X11 platform reads the display on a thread of its own; without one it would wait
-// for ever for a display it never reads. Asked again after Qt started, so that a limit
-// reached only for a moment does not count.
-bool PlatformLacksItsThread(const TFontConfigurationPreload& fontConfiguration)
+// for ever for a display it never reads. Asked once Qt has started, just after it would
+// have made that thread.
+bool PlatformLacksItsThread()
 {
-    return !fontConfiguration.OnItsOwnThread() && TWindowManagerHints::OnX11() &&
-           !AThreadCanStart();
+    return TWindowManagerHints::OnX11() && !AThreadCanStart();
 }
 
 } // namespace
@@ -65,7 +64,7 @@ TApplication::TApplication(int& argc, char** argv)
 {
     StartedAs = argc > 0 && argv[0] != nullptr ? argv[0] : "";
     // First, so that a failure names the platform chosen.
-    ChooseDefaultPlatform(argc, argv);
+    ChooseDefaultPlatform();
     const TStartupMessages held(ProgramName(StartedAs) + ": cannot open a display on " +
                                 RequestedPlatform(argc, argv));
     TFontConfigurationPreload fontConfiguration;
@@ -75,7 +74,7 @@ TApplication::TApplication(int& argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral(HALVENOR_APPLICATION_ID));
     // A platform may start without a screen (linuxfb without a framebuffer); it could not
     // show a window.
-    if (QGuiApplication::screens().isEmpty() || PlatformLacksItsThread(fontConfiguration)) {
+    if (QGuiApplication::screens().isEmpty() || PlatformLacksItsThread()) {
         TStartupMessages::Fail();
     }
 }

@@ -35,12 +35,6 @@ WITHHELD_ACTIONS = {
     "kwin": ("_NET_WM_ACTION_MAXIMIZE",),
 }
 
-# Window managers that publish a window's frame only once they have mapped it (fluxbox
-# lists the frame request but answers it only for windows it manages; kwin_x11 does not
-# list it): the program's first window of each kind is placed from a guess and moved by the
-# guess's error (8 and 21 pixels for the main window, none to two for the first box); every
-# later one is placed from the frame its kind was given.
-FRAMES_AFTER_MAPPING = {"fluxbox", "kwin"}
 # kwin_x11 maps a new frame at the screen's origin for some milliseconds before it moves it
 # where the window asked to be; the program has not drawn then, and it is kwin's own.
 FRAMES_MAPPED_AT_THE_ORIGIN_FIRST = {"kwin"}
@@ -49,6 +43,9 @@ FRAMES_MAPPED_AT_THE_ORIGIN_FIRST = {"kwin"}
 MONITORS = [("LEFT", 0, 0, 1024, 768, False), ("RIGHT", 1024, 0, 1280, 1024, True)]
 PANEL_HEIGHT = 32
 CENTRING = 2  # pixels
+# A window is shown where it stays, with its frame's centre within one of the program's
+# pixels of the area's: on a scaled screen the program places windows on its own grid.
+FIRST_FRAME_CENTRING = SCALE
 
 # Motif hints: flags, functions, decorations; the function bits for minimise and maximise.
 MOTIF_FUNCTIONS, MOTIF_ALL, MOTIF_MINIMIZE, MOTIF_MAXIMIZE = 1, 1, 8, 16
@@ -232,11 +229,12 @@ class UnderTheWindowManager(unittest.TestCase):
         dialog = next(e for e in walk(desktop.accessible_tree(APPLICATION))
                       if e["role"] == "alert")
         ok = next(e for e in walk(dialog) if e["role"] == "push button" and e["name"] == "OK")
-        # Where the box lays its button out, on the box where the X server has it.
-        bx, by = desktop.client_geometry(box)[:2]
-        ox, oy = centre(on_screen(desktop, ok["extents"]))
-        dx, dy = on_screen(desktop, dialog["extents"])[:2]
-        self.desktop.click_at((bx + ox - dx, by + oy - dy))
+        # The program knows where the box is: a click where it says OK is, presses OK.
+        said_x, said_y = on_screen(desktop, dialog["extents"])[:2]
+        x, y = desktop.client_geometry(box)[:2]
+        self.assertLessEqual(max(abs(said_x - x), abs(said_y - y)), 1,
+                             f"the box said at {said_x}, {said_y}, shown at {x}, {y}")
+        self.desktop.click_at(centre(on_screen(desktop, ok["extents"])))
         self.assert_closes(box, "OK")
 
         # The next box is placed from the frame the first one was given, without asking.
@@ -259,19 +257,18 @@ class UnderTheWindowManager(unittest.TestCase):
             desktop.key("Return")
             self.assert_closes(box, "Enter")
         record("places shown", {what: sorted(set(places)) for what, (places, _) in shown.items()})
+        area_x, area_y, area_width, area_height = desktop.work_area()
         for what, (places, (left, right, top, bottom)) in shown.items():
             if WINDOW_MANAGER in FRAMES_MAPPED_AT_THE_ORIGIN_FIRST:
                 places = [place for place in places if place[:2] != (0, 0)]
             self.assertTrue(places, f"{what} never shown")
-            if WINDOW_MANAGER in FRAMES_AFTER_MAPPING and what in ("main window", "box 1"):
-                # Placed from a guess, then where the frame it was given puts it.
-                x, y, width, height = places[-1]
-                for place in places:
-                    self.assertEqual(place[2:], (width, height), f"{what} resized: {places}")
-                    self.assertLessEqual(abs(place[0] - x), left + right, f"{what}: {places}")
-                    self.assertLessEqual(abs(place[1] - y), top + bottom, f"{what}: {places}")
-            else:
-                self.assertEqual(len(set(places)), 1, f"{what} moved: {places}")
+            self.assertEqual(len(set(places)), 1, f"{what} moved: {places}")
+            # Centred from its first frame on.
+            x, y, width, height = places[0]
+            dx = x + (right - left + width) / 2 - (area_x + area_width / 2)
+            dy = y + (bottom - top + height) / 2 - (area_y + area_height / 2)
+            self.assertLessEqual(max(abs(dx), abs(dy)), FIRST_FRAME_CENTRING,
+                                 f"{what} first shown off centre by {dx}, {dy}")
 
     def test_enter_escape_and_the_close_button_close_the_box(self):
         for name, close in (("Search #1", lambda box: self.desktop.key("Return")),
