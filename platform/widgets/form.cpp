@@ -3,10 +3,12 @@
 #include "screen_centring.h"
 
 #include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -32,6 +34,24 @@ QAccessibleInterface* FormAccessibility(const QString&, QObject* object)
     auto* form = qobject_cast<TForm*>(object);
     return form != nullptr && form->isWindow() ? new QAccessibleWidget(form, QAccessible::Window)
                                                : nullptr;
+}
+
+// Qt tells a screen reader that a window is activated or deactivated as the application's
+// active window changes, and for a window of the window role a second time as its native
+// window gains or loses the focus, in the state of that moment, which is still the old
+// one: a box opening announced the form as activated, and the box closing announced it as
+// deactivated, each before the real change. A screen reader works through every one of
+// them before it speaks. Only a focus that comes in by Tab moves the keyboard focus here.
+bool IsActivationEcho(const QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        return true;
+    }
+    if (event->type() != QEvent::FocusIn) {
+        return false;
+    }
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason;
 }
 
 } // namespace
@@ -117,6 +137,7 @@ void TForm::SetClientSize(int width, int height)
 {
     resize(Scaled(width), Scaled(height));
     create();
+    windowHandle()->installEventFilter(this);
     TScreenCentring::Prepare(this);
 }
 
@@ -136,6 +157,32 @@ void TForm::LayOutBottomControls()
         bottom -= (*control)->height();
         (*control)->setGeometry(0, bottom, width(), (*control)->height());
     }
+}
+
+void TForm::SetArrivalDescription(const QString& description)
+{
+    setAccessibleDescription(description);
+    arrivalDescribed = true;
+    arrived = false;
+}
+
+bool TForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        arrived = true;
+    } else if (event->type() == QEvent::WindowDeactivate && arrived && arrivalDescribed) {
+        arrivalDescribed = false;
+        setAccessibleDescription(QString());
+    }
+    return QWidget::event(event);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && IsActivationEcho(event)) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::resizeEvent(QResizeEvent* event)

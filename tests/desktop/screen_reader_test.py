@@ -85,6 +85,7 @@ class SpokenByOrca(unittest.TestCase):
             desktop.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
             cls.controls = desktop.controls(APPLICATION)
             cls.wait_to_hear("Puzzle text.", since=0)
+            cls.arrival = cls.spoken()
         except BaseException:
             desktop.stop()
             cls.turn.close()
@@ -123,9 +124,14 @@ class SpokenByOrca(unittest.TestCase):
                 quiet_since, heard = time.monotonic(), len(self.spoken())
         return self.spoken()[before:]
 
+    def test_arriving_names_and_describes_the_window_then_the_focus(self):
+        window = self.controls["Halvenor"]["description"] + "."
+        self.assertIn("multiple of 13", window)
+        arrived = self.arrival[self.arrival.index("Halvenor frame."):]
+        self.assertEqual(arrived[:3], ["Halvenor frame.", window, "Puzzle text."], arrived)
+
     def test_a_box_is_spoken_once_as_an_alert_and_closing_it_names_the_focus(self):
         button = self.controls["Search #1"]["description"] + "."
-        window = self.controls["Halvenor"]["description"] + "."
         self.assertEqual(self.said_after("Tab", until="Search #1 push button."),
                          ["Search #1 push button.", button])
 
@@ -137,9 +143,9 @@ class SpokenByOrca(unittest.TestCase):
         self.assertEqual(opened[2], "OK push button.")
 
         # Back in the main window, on the button that opened the box, and nothing of the
-        # box again.
+        # box again, nor the window's description, heard on arrival.
         self.assertEqual(self.said_after("Return", until="Search #1 push button."),
-                         ["Halvenor frame.", window, "Search #1 push button.", button])
+                         ["Halvenor frame.", "Search #1 push button.", button])
 
 
 if __name__ == "__main__":
