@@ -2,6 +2,9 @@
 #include "table_row.h"
 
 #include <QFontMetrics>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -52,5 +55,29 @@ INSTANTIATE_TEST_SUITE_P(
         TFitCase{"NeverFitsEndsSmallestAndNarrowest", [](const QFont&) { return false; }, 6,
                  QFont::Condensed}),
     TRowName());
+
+// The description as the form first becomes active, as it loses the focus to another
+// window, and as it comes back.
+TEST(FormArrival, KeepsItsDescriptionUntilTheUserHasBeenInItAndLeftIt)
+{
+    TForm form;
+    form.SetClientSize(120, 80);
+    form.SetArrivalDescription(QStringLiteral("What the window is for"));
+    QWidget other;
+    other.resize(60, 40);
+    QStringList described;
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    described << form.accessibleDescription();
+    other.show();
+    other.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+    described << form.accessibleDescription();
+    other.hide();
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    described << form.accessibleDescription();
+    EXPECT_EQ(described, QStringList({QStringLiteral("What the window is for"), "", ""}));
+}
 
 } // namespace
