@@ -1,5 +1,6 @@
-// Halvenor's window as a plain Qt program would describe it to a screen reader: plain
-// widgets with the same texts, the same accessible names and descriptions on its controls,
+// Halvenor's window as a plain Qt program would describe it to a screen reader: a
+// QMainWindow, which screen readers read as a frame as they do Halvenor's, with plain
+// widgets of the same texts, the same accessible names and descriptions on its controls,
 // the same focus order, and Search #1 showing the same text with
 // QMessageBox::information under the same title. The yardstick for how soon a screen
 // reader speaks for the real program. A plain Qt window has no way to be described on
@@ -8,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -75,9 +77,12 @@ QString OddMultipleSearch()
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Halvenor"));
-    window.resize(282, 415);
+    QMainWindow mainWindow;
+    mainWindow.setWindowTitle(QStringLiteral("Halvenor"));
+    mainWindow.resize(282, 415);
+    auto* client = new QWidget(&mainWindow);
+    mainWindow.setCentralWidget(client);
+    QWidget& window = *client;
     QPlainTextEdit* puzzle = Memo(&window, QRect(16, 16, 249, 73),
                                   "What is the smallest multiple of 13 which leaves a \n"
                                   "remainder of 1 when divided by each of the \n"
@@ -89,8 +94,8 @@ int main(int argc, char* argv[])
     QPushButton* search1 = Button(&window, QRect(103, 168, 75, 25), "Search #1");
     Describe(search1, "Search #1",
              "Runs method 1 and shows the answer and its time in microseconds");
-    QObject::connect(search1, &QPushButton::clicked, &window, [&window] {
-        QMessageBox::information(&window, QStringLiteral("halvenor"), OddMultipleSearch());
+    QObject::connect(search1, &QPushButton::clicked, &mainWindow, [&mainWindow] {
+        QMessageBox::information(&mainWindow, QStringLiteral("halvenor"), OddMultipleSearch());
     });
     Describe(Button(&window, QRect(103, 312, 75, 25), "Search #2"), "Search #2",
              "Runs method 2 and shows the answer and its time in microseconds");
@@ -112,6 +117,6 @@ int main(int argc, char* argv[])
     Describe(StatusBar(&window, QRect(0, 396, 282, 19), "https://halvenor.example.org/"),
              "Web address", "https://halvenor.example.org/");
     puzzle->setFocus();
-    window.show();
+    mainWindow.show();
     return QApplication::exec();
 }
