@@ -122,8 +122,9 @@ def main():
     for label in halvenor.latencies:
         for contender in contenders:
             times = contender.latencies[label]
-            print(f"{contender.name:9} {label:19} key echo to speech {statistics.median(times):6.1f}"
-                  f" ms  (median of {len(times)}, min {min(times):.1f}, max {max(times):.1f})")
+            print(f"{contender.name:9} {label:19} key echo to speech"
+                  f" {statistics.median(times):6.1f} ms  (median of {len(times)},"
+                  f" min {min(times):.1f}, max {max(times):.1f})")
         ratio = statistics.median(halvenor.latencies[label]) / statistics.median(
             plain_qt.latencies[label])
         print(f"halvenor / plain Qt, {label}: {ratio:.2f}x")
