@@ -81,8 +81,9 @@ class Contender:
     def run_round(self, cycles):
         with open(ORCA_LOCK, "w") as turn:
             fcntl.flock(turn, fcntl.LOCK_EX)
-            if orcas_running():
-                raise RuntimeError("another Orca runs, and Orca runs once per user")
+            # One started by someone else, who does not take turns by the lock.
+            DesktopSession.wait_for(lambda: not orcas_running(), "the other Orca to end",
+                                    timeout=900)
             desktop = DesktopSession(session_bus=True)
             try:
                 self.measure(desktop, cycles)

@@ -52,7 +52,8 @@ public:
 
     // What a screen reader reads of the form as the user arrives in it. A screen reader
     // reads a window's description on every return to it, after each box too, so it is
-    // withdrawn once the user has been in the form and left it.
+    // withdrawn once the user has been in the form and gone on to another of the
+    // program's windows.
     void SetArrivalDescription(const QString& description);
 
 protected:
@@ -62,6 +63,7 @@ protected:
 
 private:
     void LayOutBottomControls();
+    bool LeftForAWindowOfItsOwn() const;
 
     QFont formFont;
     int textHeight;
