@@ -37,6 +37,7 @@ STEPS = [
 ]
 # Orca is taken to be done with a key once it has said nothing more for this long.
 QUIET = 0.7
+TRIES = 3
 
 
 class Spoken:
@@ -79,18 +80,28 @@ class Contender:
         self.latencies = {label: [] for _, _, label in STEPS if label is not None}
 
     def run_round(self, cycles):
-        with open(ORCA_LOCK, "w") as turn:
-            fcntl.flock(turn, fcntl.LOCK_EX)
-            # One started by someone else, who does not take turns by the lock.
-            DesktopSession.wait_for(lambda: not orcas_running(), "the other Orca to end",
-                                    timeout=900)
-            desktop = DesktopSession(session_bus=True)
-            try:
-                self.measure(desktop, cycles)
-            finally:
-                desktop.stop()
+        """One desktop's measurements, kept only if Orca went through them all: one started
+        by someone else meanwhile, who does not take turns by the lock, stops it."""
+        for _ in range(TRIES):
+            with open(ORCA_LOCK, "w") as turn:
+                fcntl.flock(turn, fcntl.LOCK_EX)
+                DesktopSession.wait_for(lambda: not orcas_running(), "the other Orca to end",
+                                        timeout=900)
+                desktop = DesktopSession(session_bus=True)
+                try:
+                    measured = self.measure(desktop, cycles)
+                except AssertionError as error:
+                    print(f"{self.name}: round tried again: {error}", file=sys.stderr)
+                    continue
+                finally:
+                    desktop.stop()
+            for label, times in measured.items():
+                self.latencies[label] += times
+            return
+        raise RuntimeError(f"{self.name}: no round in {TRIES} tries")
 
     def measure(self, desktop, cycles):
+        measured = {label: [] for label in self.latencies}
         desktop.enable_accessibility()
         spoken = Spoken()
         desktop.env["XDG_DATA_HOME"] = os.path.join(desktop.home, ".local", "share")
@@ -108,7 +119,8 @@ class Contender:
                 spoken.wait_to_hear(desktop, last, since=before)
                 spoken.wait_for_quiet()
                 if label is not None:
-                    self.latencies[label].append(first_answer(spoken.utterances()[before:]))
+                    measured[label].append(first_answer(spoken.utterances()[before:]))
+        return measured
 
 
 def main():

@@ -42,7 +42,8 @@ QAccessibleInterface* FormAccessibility(const QString&, QObject* object)
 // window gains or loses the focus, in the state of that moment, which is still the old
 // one: a box opening announced the form as activated, and the box closing announced it as
 // deactivated, each before the real change. A screen reader works through every one of
-// them before it speaks. Only a focus that comes in by Tab moves the keyboard focus here.
+// them before it speaks. Of the native window's own focus events Qt uses nothing else but
+// a focus that comes in by Tab or Backtab, which it hands to the first or last control.
 bool IsActivationEcho(const QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
