@@ -157,7 +157,7 @@ class SpokenByOrca(unittest.TestCase):
         # event is one more for Orca to work through before it speaks.
         self.assertEqual(self.window_activation_told(since=log),
                          ["window:deactivate", "active 0"])
-        # Nor of a name given to the box as it was made: Qt names it by its title.
+        # Orca hears of no name given to the box as it was made: Qt names it by its title.
         named = re.findall(r"accessible-name for \[alert[^]]*\]", self.log.text()[log:])
         self.assertEqual(named, [])
 
