@@ -180,7 +180,7 @@ void TForm1::SetTabOrder()
 
 void TForm1::DescribeForScreenReaders()
 {
-    setAccessibleDescription(
+    SetArrivalDescription(
         tr("A puzzle of remainders: the smallest multiple of 13 that leaves remainder 1 when "
            "divided by each of 2 to 12, solved two ways"));
     const struct {

@@ -2,6 +2,7 @@
 
 #include "window_manager_hints.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QWidget>
 
@@ -21,8 +22,13 @@ TWindowTitle::TWindowTitle(QWidget* window)
 void TWindowTitle::Set(QWidget* window, const QString& title)
 {
     window->setWindowTitle(Escaped(title));
-    // Screen readers read the window's name; Qt's own is made from the escaped text.
-    window->setAccessibleName(title);
+    // Screen readers read the window's name, which Qt makes from the escaped text. It is
+    // set only where that is not the title: a name given is one more event for a screen
+    // reader to work through before it can announce the window.
+    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
+    if (accessible == nullptr || accessible->text(QAccessible::Name) != title) {
+        window->setAccessibleName(title);
+    }
     if (title.isEmpty() &&
         window->findChild<TWindowTitle*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
         new TWindowTitle(window);

@@ -3,10 +3,13 @@
 #include "screen_centring.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -32,6 +35,25 @@ QAccessibleInterface* FormAccessibility(const QString&, QObject* object)
     auto* form = qobject_cast<TForm*>(object);
     return form != nullptr && form->isWindow() ? new QAccessibleWidget(form, QAccessible::Window)
                                                : nullptr;
+}
+
+// Qt tells a screen reader that a window is activated or deactivated as the application's
+// active window changes, and for a window of the window role a second time as its native
+// window gains or loses the focus, in the state of that moment, which is still the old
+// one: a box opening announced the form as activated, and the box closing announced it as
+// deactivated, each before the real change. A screen reader works through every one of
+// them before it speaks. Of the native window's own focus events Qt uses nothing else but
+// a focus that comes in by Tab or Backtab, which it hands to the first or last control.
+bool IsActivationEcho(const QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        return true;
+    }
+    if (event->type() != QEvent::FocusIn) {
+        return false;
+    }
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason;
 }
 
 } // namespace
@@ -117,6 +139,7 @@ void TForm::SetClientSize(int width, int height)
 {
     resize(Scaled(width), Scaled(height));
     create();
+    windowHandle()->installEventFilter(this);
     TScreenCentring::Prepare(this);
 }
 
@@ -136,6 +159,41 @@ void TForm::LayOutBottomControls()
         bottom -= (*control)->height();
         (*control)->setGeometry(0, bottom, width(), (*control)->height());
     }
+}
+
+void TForm::SetArrivalDescription(const QString& description)
+{
+    setAccessibleDescription(description);
+    arrivalDescribed = true;
+    arrived = false;
+}
+
+bool TForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        arrived = true;
+    } else if (event->type() == QEvent::WindowDeactivate && arrived && arrivalDescribed &&
+               LeftForAWindowOfItsOwn()) {
+        arrivalDescribed = false;
+        setAccessibleDescription(QString());
+    }
+    return QWidget::event(event);
+}
+
+// A window manager may take the focus away for a moment as the form first appears, before
+// a screen reader has read it; the user who has opened a box has heard it.
+bool TForm::LeftForAWindowOfItsOwn() const
+{
+    const QWidget* active = QApplication::activeWindow();
+    return active != nullptr && active != this;
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && IsActivationEcho(event)) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::resizeEvent(QResizeEvent* event)

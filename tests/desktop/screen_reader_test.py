@@ -23,6 +23,12 @@ APPLICATION = os.path.basename(PROGRAM)
 # indented by the width of the log's time stamp, "10:39:03.803737 - ".
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)'( ?)\{", re.S)
 CONTINUED_LINE = re.compile(r"\n {18}")
+# An event Orca received is logged as it arrives, with its two details: of the main
+# window's activation, "window:activate for [frame | Halvenor] in [...] (0, 0, ..." and
+# "object:state-changed:active for [frame | Halvenor] in [...] (1, 0, ...".
+WINDOW_ACTIVATION = re.compile(
+    r"EVENT MANAGER: (window:\w+|object:state-changed:active) for \[frame \| Halvenor\] "
+    r"in \[[^]]*\] \((\d),")
 
 
 class Terminal:
@@ -104,6 +110,7 @@ class SpokenByOrca(unittest.TestCase):
             desktop.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
             cls.controls = desktop.controls(APPLICATION)
             cls.wait_to_hear("Puzzle text.", since=0)
+            cls.arrival = cls.spoken()
         except BaseException:
             cls.stop()
             raise
@@ -149,23 +156,43 @@ class SpokenByOrca(unittest.TestCase):
                 quiet_since, heard = time.monotonic(), len(self.spoken())
         return self.spoken()[before:]
 
+    def window_activation_told(self, since):
+        """The main window's activation as Orca heard of it, since that much of its log."""
+        return [event if event.startswith("window:") else f"active {detail}"
+                for event, detail in WINDOW_ACTIVATION.findall(self.log.text()[since:])]
+
+    def test_arriving_names_and_describes_the_window_then_the_focus(self):
+        window = self.controls["Halvenor"]["description"] + "."
+        self.assertIn("multiple of 13", window)
+        arrived = self.arrival[self.arrival.index("Halvenor frame."):]
+        self.assertEqual(arrived[:3], ["Halvenor frame.", window, "Puzzle text."], arrived)
+
     def test_a_box_is_spoken_once_as_an_alert_and_closing_it_names_the_focus(self):
         button = self.controls["Search #1"]["description"] + "."
-        window = self.controls["Halvenor"]["description"] + "."
         self.assertEqual(self.said_after("Tab", until="Search #1 push button."),
                          ["Search #1 push button.", button])
 
+        log = len(self.log.text())
         opened = self.said_after("space", until="OK push button.")
         self.assertEqual(len(opened), 3, opened)
         self.assertEqual(opened[0], f"alert {APPLICATION}.")
         # Orca ends the text as a sentence.
         self.assertEqual(with_time_masked(opened[1].removesuffix(".")), SEARCH_1_TEXT)
         self.assertEqual(opened[2], "OK push button.")
+        # Each change of the main window's activation once, as it happens: every other
+        # event is one more for Orca to work through before it speaks.
+        self.assertEqual(self.window_activation_told(since=log),
+                         ["window:deactivate", "active 0"])
+        # Orca hears of no name given to the box as it was made: Qt names it by its title.
+        named = re.findall(r"accessible-name for \[alert[^]]*\]", self.log.text()[log:])
+        self.assertEqual(named, [])
 
         # Back in the main window, on the button that opened the box, and nothing of the
-        # box again.
+        # box again, nor the window's description, heard on arrival.
+        log = len(self.log.text())
         self.assertEqual(self.said_after("Return", until="Search #1 push button."),
-                         ["Halvenor frame.", window, "Search #1 push button.", button])
+                         ["Halvenor frame.", "Search #1 push button.", button])
+        self.assertEqual(self.window_activation_told(since=log), ["window:activate", "active 1"])
 
 
 if __name__ == "__main__":
