@@ -1,7 +1,9 @@
 #include "application.h"
+#include "box_watcher.h"
 #include "result_box.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +11,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,6 +82,22 @@ TEST(ResultBox, KeysThatStillReachItOnceClosedGoToTheControlThatHadTheFocus)
     ASSERT_FALSE(box.isVisible());
     QTest::keyClick(box.windowHandle(), Qt::Key_Tab);
     EXPECT_EQ(owner.focusWidget(), next);
+}
+
+// The box of a message stays, hidden, for the keys still sent to it, and goes once the
+// display has unmapped it.
+TEST(ResultBox, AMessagesBoxGoesOnceUnmapped)
+{
+    const auto boxes = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.begin(), windows.end(), [](const QWidget* window) {
+            return qobject_cast<const TResultBox*>(window) != nullptr;
+        });
+    };
+    TBoxWatcher watcher([](TResultBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+    ShowMessage("No solutions less than  100,000");
+    EXPECT_EQ(watcher.BoxesSeen(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes() == 0; }));
 }
 
 TEST(ResultBox, IsCentredOnTheScreen)

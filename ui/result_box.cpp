@@ -5,7 +5,6 @@
 #include "form.h"
 #include "key_repeat_filter.h"
 #include "screen_centring.h"
-#include "window_manager_hints.h"
 #include "window_title.h"
 
 #include <QAccessibleWidget>
@@ -41,6 +40,16 @@ QWidget* MainWindow()
         }
     }
     return nullptr;
+}
+
+// The display has unmapped the window, or Qt is about to destroy it.
+bool Unmapped(const QWindow& window, const QEvent& event)
+{
+    if (event.type() == QEvent::PlatformSurface) {
+        return static_cast<const QPlatformSurfaceEvent&>(event).surfaceEventType() ==
+               QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed;
+    }
+    return event.type() == QEvent::Expose && !window.isExposed();
 }
 
 // Qt gives screen readers the alert role, which they announce as a message and read
@@ -132,6 +141,8 @@ void TResultBox::showEvent(QShowEvent* event)
 
 // Without a window manager nobody gives the owner the keyboard once the box is gone, and
 // keys pressed meanwhile are lost; asked for before the box goes, it is there at once.
+// The box is hidden, not closed: closing destroys its native window at once, and with it
+// the keys the display still sends there until the window manager has moved the focus.
 void TResultBox::done(int result)
 {
     if (QWidget* owner = parentWidget(); owner != nullptr && isVisible()) {
@@ -139,10 +150,18 @@ void TResultBox::done(int result)
             focusInOwner->setFocus(Qt::ActiveWindowFocusReason);
         }
         owner->activateWindow();
-        closedWindowKeys =
-            std::make_unique<TClosedWindowKeys>(windowHandle(), owner->windowHandle());
     }
-    QDialog::done(result);
+    setResult(result);
+    // The window manager republishes the frame as it lets the hidden box go; the next box
+    // would be placed from that.
+    delete findChild<TScreenCentring*>(QString(), Qt::FindDirectChildrenOnly);
+    hide();
+    if (result == Accepted) {
+        emit accepted();
+    } else {
+        emit rejected();
+    }
+    emit finished(result);
 }
 
 // A modal box that is iconified alone leaves a program that takes no input and shows
@@ -163,28 +182,17 @@ bool TResultBox::eventFilter(QObject* watched, QEvent* event)
         QCoreApplication::sendEvent(focusInOwner, event);
         return true;
     }
+    // Once unmapped it is sent no more keys.
+    if (watched == windowHandle() && deleteOnceUnmapped && !isVisible() &&
+        Unmapped(*windowHandle(), *event)) {
+        deleteLater();
+    }
     // The owner restored without the box, as some window managers do.
     if (watched == parentWidget() && event->type() == QEvent::WindowStateChange &&
         !parentWidget()->isMinimized() && isVisible() && isMinimized()) {
         ComeBack();
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TResultBox::HandOnTheLastKeys()
-{
-    const QWidget* owner = parentWidget();
-    // Once the owner is closed there is no one to hand keys to, and a loop started now
-    // would drop the quit its closing posted (Qt removes posted quits as a loop begins).
-    if (owner == nullptr || !owner->isVisible() || isVisible() || !TWindowManagerHints::OnX11()) {
-        return;
-    }
-    // Every key the display sent the box has come through once Qt has read that the box
-    // was unmapped; those it read before the box closed may still wait to be delivered.
-    if (closedWindowKeys != nullptr) {
-        closedWindowKeys->AwaitUnmapped();
-    }
-    QCoreApplication::processEvents();
 }
 
 void TResultBox::ComeBackUnlessOwnerIsHidden()
@@ -206,8 +214,8 @@ void TResultBox::ComeBack()
 void ShowMessage(const std::string& text)
 {
     QWidget* owner = MainWindow();
-    TResultBox box(text, owner);
-    box.exec();
+    auto* box = new TResultBox(text, owner);
+    box->DeleteOnceUnmapped();
+    box->exec();
     TFocusReturn::ActivateWhereItHoldsTheFocus(owner);
-    box.HandOnTheLastKeys();
 }

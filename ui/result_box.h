@@ -1,12 +1,9 @@
 // TResultBox and ShowMessage: the modal box that shows a result text with one OK button.
 #pragma once
 
-#include "closed_window_keys.h"
-
 #include <QDialog>
 #include <QPointer>
 
-#include <memory>
 #include <string>
 
 class QLabel;
@@ -27,13 +24,12 @@ public:
     // Shown centred on the screen, however it is shown.
     void setVisible(bool visible) override;
 
-    // Puts the keyboard focus back in the owner where it was when the box opened, before
-    // the box goes.
+    // Puts the keyboard focus back in the owner where it was when the box opened, and hides
+    // the box.
     void done(int result) override;
 
-    // Once closed, waits until the keys that still came to the box have been passed on to
-    // the owner, at most half a second.
-    void HandOnTheLastKeys();
+    // Once dismissed, the box deletes itself as soon as the display has unmapped it.
+    void DeleteOnceUnmapped() { deleteOnceUnmapped = true; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,7 +43,7 @@ private:
     QLabel* textLabel = nullptr;
     QPushButton* okButton = nullptr;
     QPointer<QWidget> focusInOwner;
-    std::unique_ptr<TClosedWindowKeys> closedWindowKeys;
+    bool deleteOnceUnmapped = false;
 };
 
 // Shows the text in a result box titled with the application's title, owned by the main

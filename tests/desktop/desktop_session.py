@@ -304,7 +304,9 @@ class DesktopSession:
                 data=(32, [X.CurrentTime, 2, 0, 0, 0]))
             root.send_event(request,
                             event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-            connection.flush()
+            # A round trip, not a flush: the server drops what a client sent just before
+            # it hung up when it sees the hang-up first.
+            connection.sync()
         finally:
             connection.close()
 
@@ -321,7 +323,7 @@ class DesktopSession:
                 window=target, client_type=connection.intern_atom("WM_PROTOCOLS"),
                 data=(32, [connection.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
             target.send_event(message)
-            connection.flush()
+            connection.sync()
         finally:
             connection.close()
 

@@ -286,6 +286,35 @@ class UnderTheWindowManager(unittest.TestCase):
         self.assertEqual(self.watch.made_size(self.main), self.desktop.client_geometry(self.main)[2:])
         self.close_main_window()
 
+    def test_every_close_request_reaches_the_window(self):
+        """What the tests send for the close button, sent one after the other, reaches the
+        window each time however soon the sender hangs up."""
+        if WINDOW_MANAGERS[WINDOW_MANAGER] is not None:
+            self.skipTest("a window manager passes the request on in its own time")
+        from Xlib import X, display
+        connection = display.Display(self.desktop.display)
+        try:
+            window = connection.screen().root.create_window(0, 0, 10, 10, 0, X.CopyFromParent)
+            delete = connection.intern_atom("WM_DELETE_WINDOW")
+            connection.sync()
+            tries = 30
+            for _ in range(tries):
+                self.desktop.close(window.id)
+            received = []
+
+            def all_received():
+                while connection.pending_events():
+                    event = connection.next_event()
+                    if event.type == X.ClientMessage and event.data[1][0] == delete:
+                        received.append(event)
+                return len(received) == tries
+            try:
+                self.desktop.wait_for(all_received, "every close request")
+            except AssertionError:
+                self.fail(f"{len(received)} of {tries} close requests reached the window")
+        finally:
+            connection.close()
+
     def test_held_enter_opens_one_box_that_stays_until_a_fresh_press(self):
         desktop = self.desktop
         # The focus on Search #1 as a keyboard user puts it there, then Enter held well
