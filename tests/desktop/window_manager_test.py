@@ -191,6 +191,11 @@ class UnderTheWindowManager(unittest.TestCase):
         return [w for w in self.desktop.visible_windows()
                 if w != self.main and self.desktop.title(w) == APPLICATION]
 
+    def windows_made(self):
+        """Every window made until now, the box just opened too, for boxes_made_since."""
+        self.watch.catch_up()
+        return self.watch.made_windows()
+
     def boxes_made_since(self, made):
         """The boxes the program made after the watch had seen these windows made, once the
         program has acted on all input sent to it so far: a box it opened on that input
@@ -236,7 +241,7 @@ class UnderTheWindowManager(unittest.TestCase):
             desktop.screenshot(box, os.path.join(SCREENSHOTS, f"box-{ROW}.png"))
 
         # The main window takes no clicks while the box is open.
-        made = self.watch.made_windows()
+        made = self.windows_made()
         self.desktop.click_at(self.button("Search #2"))
         self.assertEqual(self.boxes_made_since(made), [])
         self.assertEqual(self.boxes(), [box])
@@ -310,7 +315,7 @@ class UnderTheWindowManager(unittest.TestCase):
         self.desktop.click_at(self.button("Puzzle"))
         desktop.focus(self.main)
         desktop.key("Tab")
-        made = self.watch.made_windows()
+        made = self.windows_made()
         desktop.run(["xdotool", "keydown", "Return"], check=True)
         time.sleep(1.5)
         desktop.run(["xdotool", "keyup", "Return"], check=True)
@@ -318,7 +323,7 @@ class UnderTheWindowManager(unittest.TestCase):
         boxes = self.boxes_made_since(made)
         self.assertEqual(boxes, [box], "one box for one held press")
         desktop.wait_for(lambda: desktop.has_input_focus(box), "the box to have the focus")
-        made = self.watch.made_windows()
+        made = self.windows_made()
         desktop.key("Return")
         self.assert_closes(boxes[0], "a fresh Enter")
         self.assertEqual(self.boxes_made_since(made), [])
@@ -351,7 +356,7 @@ class UnderTheWindowManager(unittest.TestCase):
         box = self.open_box("Search #1")
         # A memo takes the focus on a click and a status bar takes none; under the box,
         # neither click may change anything.
-        made = self.watch.made_windows()
+        made = self.windows_made()
         for name in ("Puzzle", "Authorship"):
             desktop.click_at(self.button(name))
         self.assertEqual(self.boxes_made_since(made), [])
