@@ -216,7 +216,10 @@ class DesktopSession:
             self.panel_connection = None
         for process in reversed(self.processes):
             if process.poll() is None:
-                process.send_signal(signal.SIGTERM)
+                # A desktop that ends has no use for its window manager's orderly exit, and
+                # fluxbox leaves SIGTERM unanswered once a client of it has gone.
+                window_manager = process is getattr(self, "window_manager_process", None)
+                process.send_signal(signal.SIGKILL if window_manager else signal.SIGTERM)
                 try:
                     process.wait(timeout=5)
                 except subprocess.TimeoutExpired:
@@ -436,8 +439,8 @@ class DesktopSession:
                     else:
                         left = deadline - time.monotonic()
                         if left <= 0:
-                            raise AssertionError(
-                                f"timed out waiting for the program to answer a ping to {window:#x}")
+                            raise AssertionError("timed out waiting for the program to "
+                                                 f"answer a ping to {window:#x}")
                         select.select([connection.fileno()], [], [], min(left, 0.5))
                         continue
                     break
