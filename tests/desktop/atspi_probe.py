@@ -20,6 +20,7 @@ def node(accessible, depth=0):
         "focusable": accessible.getState().contains(pyatspi.STATE_FOCUSABLE),
         "focused": accessible.getState().contains(pyatspi.STATE_FOCUSED),
         "modal": accessible.getState().contains(pyatspi.STATE_MODAL),
+        "pressed": accessible.getState().contains(pyatspi.STATE_PRESSED),
         "children": [],
     }
     # Where it is on the screen, as a screen reader's pointer tools find it.

@@ -31,6 +31,11 @@ WINDOW_MANAGERS = {
 WITHOUT_WORK_AREA = {"kwin_x11"}
 
 
+# Window managers that never answer a request for the frame of a window they do not manage:
+# fluxbox answers it only for windows it manages, kwin_x11 does not take it at all.
+FRAME_REQUESTS_UNANSWERED = {"fluxbox", "kwin"}
+
+
 class DesktopSession:
     def __init__(self, width=1024, height=768, extra_env=None, session_bus=False,
                  window_manager="openbox", monitors=None, screens_before=()):
@@ -217,7 +222,10 @@ class DesktopSession:
             self.panel_connection = None
         for process in reversed(self.processes):
             if process.poll() is None:
-                process.send_signal(signal.SIGTERM)
+                # A desktop that ends has no use for its window manager's orderly exit, and
+                # fluxbox leaves SIGTERM unanswered once a client of it has gone.
+                window_manager = process is getattr(self, "window_manager_process", None)
+                process.send_signal(signal.SIGKILL if window_manager else signal.SIGTERM)
                 try:
                     process.wait(timeout=5)
                 except subprocess.TimeoutExpired:
@@ -253,10 +261,17 @@ class DesktopSession:
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", "."])
         return [int(line) for line in out.split()]
 
-    def window_named(self, title, exclude=(), timeout=30.0):
-        """The visible window whose title is exactly this, once there is one."""
+    def named_windows(self):
+        """Every window with a title, shown or not: one the program has made and asked to
+        be shown counts before a window manager has mapped it."""
+        out = self.run(["xdotool", "search", "--name", "."])
+        return [int(line) for line in out.split()]
+
+    def window_named(self, title, exclude=(), timeout=30.0, shown=True):
+        """The visible window whose title is exactly this, once there is one; with shown
+        false, any window of that title, mapped or not."""
         def find():
-            for window in self.visible_windows():
+            for window in self.visible_windows() if shown else self.named_windows():
                 if window not in exclude and self.title(window) == title:
                     return window
             return None
@@ -290,6 +305,25 @@ class DesktopSession:
         x, y, width, height = self.client_geometry(window)
         left, right, top, bottom = self.frame_extents(window)
         return (x - left + (left + width + right) / 2, y - top + (top + height + bottom) / 2)
+
+    def offset_from_centre(self, window, area=None):
+        """How far the window with its frame is off the centre of the area, by default the
+        work area of the primary monitor."""
+        x, y = self.frame_centre(window)
+        ax, ay, aw, ah = area or self.work_area()
+        return x - (ax + aw / 2), y - (ay + ah / 2)
+
+    def wait_until_centred(self, window, within, area=None, timeout=30.0):
+        """The window's offset from the centre once it is within so many pixels of it, or
+        as it stands when the time is up, for the caller to judge: the program places a
+        window again once the window manager has framed it, which on a busy machine comes
+        well after the window has appeared."""
+        offset = self.offset_from_centre(window, area)
+        deadline = time.monotonic() + timeout
+        while max(map(abs, offset)) > within and time.monotonic() < deadline:
+            time.sleep(0.05)
+            offset = self.offset_from_centre(window, area)
+        return offset
 
     def ask_window_manager_to_close(self, window):
         """What the title bar's close button does: a _NET_CLOSE_WINDOW request to the
@@ -350,6 +384,117 @@ class DesktopSession:
             self.wait_for(lambda: "Normal" in self.property(window, "WM_STATE") and
                           "_NET_FRAME_EXTENTS(CARDINAL)" in self.property(window, "_NET_FRAME_EXTENTS"),
                           "the window manager to manage the window", timeout=60)
+
+    def focus(self, window, timeout=60.0):
+        """Gives the window the keyboard's focus as a user does, through the window manager;
+        on a bare X server, where nobody else would, directly. A window manager busy moving
+        the focus drops requests under load, so it is asked again until the focus comes."""
+        self.wait_until_managed(window)
+        how = "windowfocus" if WINDOW_MANAGERS[self.window_manager] is None else "windowactivate"
+        deadline = time.monotonic() + timeout
+        while True:
+            self.run(["xdotool", how, str(window)])
+            try:
+                self.wait_for(lambda: self.has_input_focus(window), "the keyboard's focus",
+                              timeout=min(5.0, max(0.0, deadline - time.monotonic())))
+                return
+            except AssertionError:
+                if time.monotonic() >= deadline:
+                    raise AssertionError(f"timed out waiting for window {window:#x} to have "
+                                         "the keyboard's focus") from None
+
+    def open_box(self, main, title, press=None):
+        """The box that press() opens over the main window, by default Search #1's from the
+        keyboard (the puzzle has the focus, Tab goes to the button), once it is shown and
+        managed and has the keyboard's focus: keys are pressed for it next, and on a busy
+        machine a window manager gives it the focus a while after it manages it."""
+        if press is None:
+            self.focus(main)
+            self.key("Tab")
+            self.key("Return")
+        else:
+            press()
+        box = self.window_named(title, exclude=(main,))
+        self.wait_until_managed(box)
+        self.wait_for(lambda: self.has_input_focus(box), "the box to have the keyboard's focus")
+        return box
+
+    def round_trip(self, window, timeout=60.0):
+        """Returns once the program that owns the window has acted on every X event sent to
+        it before: what it would do on them, such as opening a window, it has done. Qt
+        answers _NET_WM_PING as soon as it reads it, yet hands the input it read with it to
+        its widgets a moment later; it reads a second ping only on its next pass through its
+        event loop, after it has acted on that input, and flushes its requests with the
+        answer, so a window it made by then exists on the display."""
+        from Xlib import X, display, protocol
+        connection = display.Display(self.display)
+        try:
+            root = connection.screen().root
+            # Qt sends the answer to the root window, for whoever listens there.
+            root.change_attributes(event_mask=X.StructureNotifyMask | X.SubstructureNotifyMask)
+            target = connection.create_resource_object("window", window)
+            ping = connection.intern_atom("_NET_WM_PING")
+            protocols = connection.intern_atom("WM_PROTOCOLS")
+            deadline = time.monotonic() + timeout
+            for stamp in (1, 2):
+                target.send_event(protocol.event.ClientMessage(
+                    window=target, client_type=protocols, data=(32, [ping, stamp, window, 0, 0])))
+                connection.flush()
+                while True:
+                    while connection.pending_events():
+                        event = connection.next_event()
+                        if (event.type == X.ClientMessage and event.client_type == protocols and
+                                list(event.data[1][:3]) == [ping, stamp, window]):
+                            break
+                    else:
+                        left = deadline - time.monotonic()
+                        if left <= 0:
+                            raise AssertionError("timed out waiting for the program to "
+                                                 f"answer a ping to {window:#x}")
+                        select.select([connection.fileno()], [], [], min(left, 0.5))
+                        continue
+                    break
+        finally:
+            connection.close()
+
+    def answers_round_trips(self):
+        """Whether wait_for_window_manager can tell when this window manager has caught up."""
+        return (WINDOW_MANAGERS[self.window_manager] is not None and
+                self.window_manager not in FRAME_REQUESTS_UNANSWERED)
+
+    def wait_for_window_manager(self, timeout=60.0):
+        """Returns once the window manager has handled every request and event that came to
+        it before: it answers a request for the frame of a window it has never seen in turn,
+        by setting the window's _NET_FRAME_EXTENTS. Twice, since some do part of their work
+        in an idle moment after an event (metacity, mutter), and the second answer comes
+        after that moment."""
+        from Xlib import X, display, protocol
+        assert self.answers_round_trips(), f"{self.window_manager} answers no round trip"
+        connection = display.Display(self.display)
+        try:
+            root = connection.screen().root
+            extents = connection.intern_atom("_NET_FRAME_EXTENTS")
+            deadline = time.monotonic() + timeout
+            for _ in range(2):
+                window = root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent,
+                                            event_mask=X.PropertyChangeMask)
+                root.send_event(protocol.event.ClientMessage(
+                    window=window, client_type=connection.intern_atom("_NET_REQUEST_FRAME_EXTENTS"),
+                    data=(32, [0, 0, 0, 0, 0])),
+                    event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+                connection.flush()
+                while not any(event.type == X.PropertyNotify and event.window.id == window.id and
+                              event.atom == extents
+                              for event in [connection.next_event()
+                                            for _ in range(connection.pending_events())]):
+                    left = deadline - time.monotonic()
+                    if left <= 0:
+                        raise AssertionError(f"timed out waiting for {self.window_manager} "
+                                             "to answer a request for a frame")
+                    select.select([connection.fileno()], [], [], min(left, 0.5))
+                window.destroy()
+        finally:
+            connection.close()
 
     def has_input_focus(self, window):
         """Whether the keyboard's focus is in this window, where keys now go."""
@@ -468,6 +613,36 @@ class WindowWatch:
     def made_size(self, window):
         with self.lock:
             return self.made.get(window)
+
+    def hidden_since(self, window, since):
+        """Whether the window was seen not shown at some time since then."""
+        with self.lock:
+            return any(when >= since and not viewable
+                       for when, viewable, _ in self.seen.get(window, []))
+
+    def made_windows(self):
+        """The windows made so far, in the order they were made."""
+        with self.lock:
+            return list(self.made)
+
+    def catch_up(self, timeout=60.0):
+        """Returns once the watch has taken in everything that happened on the display until
+        now: it sees a window made now only after every change before it."""
+        from Xlib import X, display
+        connection = display.Display(self.connection.get_display_name())
+        try:
+            marker = connection.screen().root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent,
+                                                            override_redirect=True)
+            connection.sync()
+            deadline = time.monotonic() + timeout
+            while marker.id not in self.made_windows():
+                if time.monotonic() > deadline:
+                    raise AssertionError("timed out waiting for the window watch to catch up")
+                time.sleep(0.01)
+            marker.destroy()
+            connection.sync()
+        finally:
+            connection.close()
 
     def shown_places(self, window, seconds):
         """Where the window was while viewable, from the first time it was, for so long."""

@@ -30,26 +30,11 @@ class CentredOnDifficultDisplays(unittest.TestCase):
 
     def open_box(self, desktop, main):
         """Search #1 from the keyboard: the puzzle has the focus, Tab goes to the button."""
-        if WINDOW_MANAGERS[desktop.window_manager] is None:
-            desktop.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
-        else:
-            desktop.wait_until_managed(main)
-            desktop.run(["xdotool", "windowactivate", "--sync", str(main)], check=True)
-        desktop.key("Tab")
-        desktop.key("Return")
-        box = desktop.window_named(APPLICATION, exclude=(main,))
-        desktop.wait_until_managed(box)
-        return box
+        return desktop.open_box(main, APPLICATION)
 
     def assert_centred_in(self, desktop, window, area, what):
-        x, y, width, height = area
-
-        def centred():
-            cx, cy = desktop.frame_centre(window)
-            return abs(cx - (x + width / 2)) <= CENTRING and abs(cy - (y + height / 2)) <= CENTRING
-        try:
-            desktop.wait_for(centred, f"{what} to be centred in {area}", timeout=5)
-        except AssertionError:
+        offset = desktop.wait_until_centred(window, CENTRING, area)
+        if max(map(abs, offset)) > CENTRING:
             self.fail(f"{what} centred at {desktop.frame_centre(window)}, not in {area}")
 
     def assert_box_shows_its_text(self, desktop):

@@ -183,7 +183,7 @@ class TitleFromTheFileName(unittest.TestCase):
                 main = desktop.window_named("Halvenor")
                 if deleted:
                     os.unlink(copy)
-                desktop.run(["xdotool", "windowactivate", "--sync", str(main)])
+                desktop.focus(main)
                 # The puzzle has the focus; Tab goes to "Search #1".
                 desktop.key("Tab")
                 desktop.key("Return")

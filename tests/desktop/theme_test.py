@@ -65,7 +65,7 @@ def screenshot(desktop, arguments, name):
     desktop.start([PROGRAM] + arguments)
     main = desktop.window_named("Halvenor")
     if WINDOW_MANAGERS[desktop.window_manager] is not None:
-        desktop.run(["xdotool", "windowactivate", "--sync", str(main)])
+        desktop.focus(main)
     path = os.path.join(SCREENSHOTS, f"{name}.png")
     shots = []
 

@@ -8,16 +8,17 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
-from desktop_session import PROBE, DesktopSession, copy_executable
+from desktop_session import PROBE, DesktopSession, copy_executable, walk
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
 # The app id docks match with the launcher: the desktop entry's own name.
 APP_ID = os.environ["HALVENOR_APPLICATION_ID"]
 PROTOCOL_LINE = re.compile(r"^\[\s*\d+\.\d+\]")
+DRAWN = re.compile(r"-> xdg_surface@\d+\.ack_configure\(.*?-> wl_surface@\d+\.attach\(wl_buffer@"
+                   r".*?-> wl_surface@\d+\.commit\(\)", re.S)
 
 
 class OnAWaylandSession(unittest.TestCase):
@@ -56,6 +57,10 @@ class OnAWaylandSession(unittest.TestCase):
                              env=self.desktop.env, capture_output=True, text=True, timeout=60)
         self.assertEqual(out.stdout.strip(), "true", out.stderr)
 
+    def control(self, name, application=APPLICATION):
+        return next(entry for entry in walk(self.desktop.accessible_tree(application))
+                    if entry["name"] == name)
+
     def dialogs(self, application=APPLICATION):
         tree = self.desktop.accessible_tree(application)
         return [entry for entry in tree["children"] if entry["role"] == "alert"]
@@ -74,9 +79,13 @@ class OnAWaylandSession(unittest.TestCase):
         self.assertIn(f'set_app_id("{APP_ID}")', box_requests)
         self.assertIn(f"set_parent(xdg_toplevel@{main})", box_requests)
 
-        # Modal: a press on the main window while the box is open does nothing.
+        # Modal: a press on the main window while the box is open does nothing. A screen
+        # reader's press holds the button down a moment and then clicks it; the program
+        # answers that it is up again only once it has acted on the click, and a box it
+        # opened on it would have been asked for by then.
         self.press("Search #2")
-        time.sleep(0.7)
+        desktop.wait_for(lambda: not self.control("Search #2")["pressed"],
+                         "the press on Search #2 to end")
         self.assertEqual(len(self.dialogs()), 1)
         self.assertEqual(len(self.toplevels()), 2)
 
@@ -122,8 +131,9 @@ class OnAWaylandSession(unittest.TestCase):
     def test_without_an_x_display_that_answers_it_runs_on_wayland_without_warnings(self):
         # Display numbers this high are never served here.
         process = self.launch(QT_QPA_PLATFORM=None, DISPLAY=":64999")
-        self.desktop.wait_for(lambda: self.toplevels(), "a Wayland window")
-        time.sleep(0.3)
+        # Started once the window is drawn: it has taken the compositor's first configure
+        # and committed a buffer after it.
+        self.desktop.wait_for(lambda: DRAWN.search(self.protocol()), "a drawn Wayland window")
         self.assertIsNone(process.poll())
         messages = [line for line in self.protocol().splitlines()
                     if line and not PROTOCOL_LINE.match(line)]

@@ -39,6 +39,9 @@ WITHHELD_ACTIONS = {
 # where the window asked to be; the program has not drawn then, and it is kwin's own.
 FRAMES_MAPPED_AT_THE_ORIGIN_FIRST = {"kwin"}
 
+# icewm reserves no strip in the work area for a panel not its own.
+PANEL_STRIP_KEPT = {"icewm"}
+
 # A 1024x768 monitor on the left and the primary 1280x1024 on its right.
 MONITORS = [("LEFT", 0, 0, 1024, 768, False), ("RIGHT", 1024, 0, 1280, 1024, True)]
 PANEL_HEIGHT = 32
@@ -68,6 +71,13 @@ def device_controls(desktop):
             for name, entry in desktop.controls(APPLICATION).items()}
 
 
+def wait_until_waiting_for_the_window_manager(desktop):
+    """Until the program, started while the window manager is stopped, has made its window,
+    asked for it to be framed and shown, and gone back to its event loop: all it does next
+    waits for the window manager."""
+    desktop.round_trip(desktop.window_named("Halvenor", shown=False, timeout=60))
+
+
 def record(key, value):
     measured[key] = value
     if RESULTS:
@@ -89,9 +99,12 @@ class UnderTheWindowManager(unittest.TestCase):
         try:
             cls.desktop.add_panel(PANEL_HEIGHT)
             cls.desktop.enable_accessibility()
-            if WINDOW_MANAGERS[WINDOW_MANAGER] is not None:
+            if WINDOW_MANAGER in PANEL_STRIP_KEPT:
+                cls.desktop.wait_for_window_manager()
+            elif WINDOW_MANAGERS[WINDOW_MANAGER] is not None:
                 # Window managers that reserve a panel's strip say so in the work area.
-                time.sleep(0.3)
+                cls.desktop.wait_for(lambda: cls.desktop.work_area()[1] == PANEL_HEIGHT,
+                                     "the panel's strip to leave the work area")
         except BaseException:
             cls.desktop.stop()
             raise
@@ -109,9 +122,6 @@ class UnderTheWindowManager(unittest.TestCase):
     def start_program(self, extra_env=None):
         self.process = self.desktop.start([PROGRAM], extra_env=extra_env)
         self.main = self.desktop.window_named("Halvenor")
-        # Long enough for a window manager that frames late to have framed it, and for
-        # the program to have followed.
-        time.sleep(1.0)
         self.controls = self.controls_once_placed()
 
     def controls_once_placed(self):
@@ -146,12 +156,10 @@ class UnderTheWindowManager(unittest.TestCase):
             self.process.wait(timeout=10)
 
     def offset_from_centre(self, window):
-        x, y = self.desktop.frame_centre(window)
-        ax, ay, aw, ah = self.desktop.work_area()
-        return x - (ax + aw / 2), y - (ay + ah / 2)
+        return self.desktop.offset_from_centre(window)
 
     def assert_centred(self, window, what):
-        dx, dy = self.offset_from_centre(window)
+        dx, dy = self.desktop.wait_until_centred(window, CENTRING)
         record(what, [dx, dy])
         self.assertLessEqual(abs(dx), CENTRING, f"{what} off centre by {dx}, {dy}")
         self.assertLessEqual(abs(dy), CENTRING, f"{what} off centre by {dx}, {dy}")
@@ -168,23 +176,32 @@ class UnderTheWindowManager(unittest.TestCase):
 
     def open_box(self, name="Search #1"):
         point = self.button(name)
-        self.desktop.click_at(point)
         try:
-            box = self.desktop.window_named(APPLICATION, exclude=(self.main,))
+            return self.desktop.open_box(self.main, APPLICATION,
+                                         lambda: self.desktop.click_at(point))
         except AssertionError as error:
             now = device_controls(self.desktop)[name].get("extents")
             raise AssertionError(f"{error} after a click at {point} on {name}, now at {now} in "
                                  f"the window at {self.desktop.client_geometry(self.main)}") from None
-        self.desktop.wait_until_managed(box)
-        # Keys are pressed for the box: on a busy machine the window manager gives it the
-        # focus a while after it manages it.
-        self.desktop.wait_for(lambda: self.desktop.has_input_focus(box),
-                              "the box to have the keyboard's focus")
-        return box
 
     def boxes(self):
         return [w for w in self.desktop.visible_windows()
                 if w != self.main and self.desktop.title(w) == APPLICATION]
+
+    def windows_made(self):
+        """Every window made until now, the box just opened too, for boxes_made_since."""
+        self.watch.catch_up()
+        return self.watch.made_windows()
+
+    def boxes_made_since(self, made):
+        """The boxes the program made after the watch had seen these windows made, once the
+        program has acted on all input sent to it so far: a box it opened on that input
+        counts, though no window manager has shown it yet."""
+        self.desktop.round_trip(self.main)
+        self.watch.catch_up()
+        owner = f"window id # {self.main:#x}"
+        return [window for window in self.watch.made_windows() if window not in made and
+                owner in self.desktop.property(window, "WM_TRANSIENT_FOR")]
 
     def assert_closes(self, box, how):
         self.desktop.wait_for(lambda: self.desktop.gone(box), f"{how} to close the box")
@@ -206,7 +223,6 @@ class UnderTheWindowManager(unittest.TestCase):
     def test_box_is_a_centred_modal_dialog_of_the_main_window(self):
         desktop = self.desktop
         box = self.open_box()
-        time.sleep(0.5)
         self.assert_centred(box, "result box")
         self.assertIn(f"window id # {self.main:#x}", desktop.property(box, "WM_TRANSIENT_FOR"))
         self.assertIn("_NET_WM_STATE_MODAL", desktop.property(box, "_NET_WM_STATE"))
@@ -222,8 +238,9 @@ class UnderTheWindowManager(unittest.TestCase):
             desktop.screenshot(box, os.path.join(SCREENSHOTS, f"box-{ROW}.png"))
 
         # The main window takes no clicks while the box is open.
+        made = self.windows_made()
         self.desktop.click_at(self.button("Search #2"))
-        time.sleep(0.7)
+        self.assertEqual(self.boxes_made_since(made), [])
         self.assertEqual(self.boxes(), [box])
 
         dialog = next(e for e in walk(desktop.accessible_tree(APPLICATION))
@@ -239,19 +256,21 @@ class UnderTheWindowManager(unittest.TestCase):
 
         # The next box is placed from the frame the first one was given, without asking.
         box = self.open_box("Search #2")
-        time.sleep(0.5)
         self.assert_centred(box, "second result box")
         desktop.key("Escape")
         self.assert_closes(box, "Esc")
 
     def test_windows_stay_where_they_are_first_shown(self):
         desktop = self.desktop
+        self.watch.catch_up()
         shown = {"main window": (self.watch.shown_places(self.main, 1.0),
                                  desktop.frame_extents(self.main))}
         for index, name in enumerate(("Search #1", "Search #2", "Search #1", "Search #2")):
             box = self.open_box(name)
-            # A window manager that publishes the frame late does so within a second.
-            time.sleep(1.0)
+            # Every place the box was shown at until it stands where the program puts it,
+            # which it does once a window manager that publishes the frame late has.
+            desktop.wait_until_centred(box, CENTRING)
+            self.watch.catch_up()
             shown[f"box {index + 1}"] = (self.watch.shown_places(box, 1.0),
                                          desktop.frame_extents(box))
             desktop.key("Return")
@@ -320,19 +339,20 @@ class UnderTheWindowManager(unittest.TestCase):
         # The focus on Search #1 as a keyboard user puts it there, then Enter held well
         # past the repeat delay.
         self.desktop.click_at(self.button("Puzzle"))
-        if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
-            # Nobody gives a window the focus on a bare X server but the program itself.
-            desktop.run(["xdotool", "windowfocus", "--sync", str(self.main)], check=True)
+        desktop.focus(self.main)
         desktop.key("Tab")
+        made = self.windows_made()
         desktop.run(["xdotool", "keydown", "Return"], check=True)
         time.sleep(1.5)
         desktop.run(["xdotool", "keyup", "Return"], check=True)
-        time.sleep(0.5)
-        boxes = self.boxes()
-        self.assertEqual(len(boxes), 1, "one box for one held press")
+        box = desktop.window_named(APPLICATION, exclude=(self.main,))
+        boxes = self.boxes_made_since(made)
+        self.assertEqual(boxes, [box], "one box for one held press")
+        desktop.wait_for(lambda: desktop.has_input_focus(box), "the box to have the focus")
+        made = self.windows_made()
         desktop.key("Return")
         self.assert_closes(boxes[0], "a fresh Enter")
-        time.sleep(0.3)
+        self.assertEqual(self.boxes_made_since(made), [])
         self.assertEqual(self.boxes(), [])
 
     def test_after_a_box_the_focus_is_back_on_its_button_whatever_was_clicked(self):
@@ -358,13 +378,14 @@ class UnderTheWindowManager(unittest.TestCase):
         and presses Tab the given milliseconds later."""
         desktop = self.desktop
         if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
-            desktop.run(["xdotool", "windowfocus", "--sync", str(self.main)], check=True)
+            desktop.focus(self.main)
         box = self.open_box("Search #1")
         # A memo takes the focus on a click and a status bar takes none; under the box,
         # neither click may change anything.
+        made = self.windows_made()
         for name in ("Puzzle", "Authorship"):
             desktop.click_at(self.button(name))
-        time.sleep(0.5)
+        self.assertEqual(self.boxes_made_since(made), [])
         self.assertEqual(self.boxes(), [box])
         desktop.run(["xdotool", "key", "--delay", str(delay), "Return", "Tab"], check=True)
         self.assert_closes(box, "Enter")
@@ -380,10 +401,10 @@ class UnderTheWindowManager(unittest.TestCase):
     def test_an_iconified_box_never_strands_the_program(self):
         desktop = self.desktop
         box = self.open_box()
-        time.sleep(0.3)
         placed = desktop.client_geometry(self.main)
+        asked = time.monotonic()
         desktop.run(["xdotool", "windowminimize", str(box)], check=True)
-        time.sleep(1.0)
+        self.await_iconifying(box, asked)
         if desktop.viewable(box):
             outcome = "box came back" if WINDOW_MANAGERS[WINDOW_MANAGER] else "not iconified"
         else:
@@ -404,6 +425,33 @@ class UnderTheWindowManager(unittest.TestCase):
         box = self.open_box("Search #2")
         desktop.key("Escape")
         self.assert_closes(box, "Esc")
+
+    def await_iconifying(self, box, asked):
+        """Until the window manager has hidden the box and both have done with it: the main
+        window hidden too, or the box back; or until it has turned the request down, which
+        one that answers round trips shows by having handled the request unmoved, and the
+        program by not having brought anything of its own about. A bare X server hides
+        nothing. A window manager that neither hides the box nor answers is judged when the
+        time is up."""
+        desktop = self.desktop
+        if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
+            return
+        answered = False
+        if desktop.answers_round_trips():
+            desktop.wait_for_window_manager()
+            desktop.round_trip(self.main)
+            desktop.wait_for_window_manager()
+            answered = True
+
+        def done():
+            self.watch.catch_up()
+            if self.watch.hidden_since(box, asked):
+                return desktop.iconic(self.main) or desktop.viewable(box)
+            return answered
+        try:
+            desktop.wait_for(done, "the box to be iconified or the request turned down")
+        except AssertionError:
+            pass
 
     def test_resizing_moves_only_the_status_bars(self):
         desktop = self.desktop
@@ -452,32 +500,20 @@ class WhileTheWindowManagerIsPaused(unittest.TestCase):
         try:
             process = desktop.start([PROGRAM])
             self.addCleanup(process.terminate)
-            time.sleep(1.0)
+            wait_until_waiting_for_the_window_manager(desktop)
         finally:
             desktop.window_manager_process.send_signal(signal.SIGCONT)
         # A loaded machine may take long to catch up on all that waited.
         main = desktop.window_named("Halvenor", timeout=60)
         desktop.wait_until_managed(main)
-        time.sleep(1.0)
-
-        def offset_from_centre():
-            cx, cy = desktop.frame_centre(main)
-            ax, ay, aw, ah = desktop.work_area()
-            return [cx - (ax + aw / 2), cy - (ay + ah / 2)]
-        # The program places the window again once the window manager has framed it,
-        # which on a busy machine comes well after the window manager has caught up.
-        try:
-            desktop.wait_for(lambda: max(map(abs, offset_from_centre())) <= CENTRING,
-                             "the window to be centred", timeout=30)
-        except AssertionError:
-            pass
+        desktop.wait_until_centred(main, CENTRING)
         width, height = desktop.client_geometry(main)[2:]
         self.assertEqual((width, height), CLIENT_SIZE, f"start {start}")
         self.assertEqual(watch.made_size(main), CLIENT_SIZE, f"start {start}")
         # Where it was shown first is recorded, not checked: a machine loaded enough keeps
         # the window manager from answering even in the longest wait.
         record(f"paused start {start} places", sorted(set(watch.shown_places(main, 1.0))))
-        offset = offset_from_centre()
+        offset = list(desktop.offset_from_centre(main))
         record(f"paused start {start}", offset)
         self.assertLessEqual(max(abs(offset[0]), abs(offset[1])), CENTRING, f"start {start}")
         process.terminate()
@@ -500,27 +536,18 @@ class AtFractionalScales(unittest.TestCase):
                 process = desktop.start([PROGRAM])
                 self.addCleanup(process.terminate)
                 main = desktop.window_named("Halvenor")
-                time.sleep(1.0)
+                desktop.wait_until_managed(main)
                 width, height = desktop.client_geometry(main)[2:]
                 record(f"window at scale {scale}", [width, height])
                 # Qt asks for resize steps of one of its pixels, rounded to device pixels (2
                 # at 1.5), and a window manager may round the size down to a step.
                 self.assertLessEqual(abs(width - 282 * scale), 1)
                 self.assertLessEqual(abs(height - 415 * scale), 1)
-                if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
-                    desktop.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
-                else:
-                    desktop.run(["xdotool", "windowactivate", "--sync", str(main)], check=True)
-                desktop.key("Tab")
-                desktop.key("Return")
-                box = desktop.window_named(APPLICATION, exclude=(main,))
-                desktop.wait_until_managed(box)
-                time.sleep(0.5)
-                cx, cy = desktop.frame_centre(box)
-                ax, ay, aw, ah = desktop.work_area()
-                record(f"box at scale {scale}", [cx - (ax + aw / 2), cy - (ay + ah / 2)])
-                self.assertLessEqual(abs(cx - (ax + aw / 2)), CENTRING)
-                self.assertLessEqual(abs(cy - (ay + ah / 2)), CENTRING)
+                box = desktop.open_box(main, APPLICATION)
+                dx, dy = desktop.wait_until_centred(box, CENTRING)
+                record(f"box at scale {scale}", [dx, dy])
+                self.assertLessEqual(abs(dx), CENTRING)
+                self.assertLessEqual(abs(dy), CENTRING)
                 desktop.key("Return")
                 desktop.wait_for(lambda: desktop.gone(box), "Enter to close the box")
 
@@ -534,7 +561,7 @@ class OnAScreenSmallerThanTheWindow(unittest.TestCase):
         # request for its frame: here it is stopped while the program starts.
         rows = [("at once", 0)]
         if WINDOW_MANAGERS[WINDOW_MANAGER] is not None:
-            rows.append(("window manager slow to answer", 0.5))
+            rows.append(("window manager slow to answer", True))
         for name, pause in rows:
             with self.subTest(name):
                 self.check_tall_window(pause)
@@ -548,7 +575,7 @@ class OnAScreenSmallerThanTheWindow(unittest.TestCase):
         process = desktop.start([PROGRAM])
         self.addCleanup(process.terminate)
         if pause:
-            time.sleep(pause)
+            wait_until_waiting_for_the_window_manager(desktop)
             desktop.window_manager_process.send_signal(signal.SIGCONT)
         main = desktop.window_named("Halvenor")
         desktop.wait_until_managed(main)

@@ -6,7 +6,6 @@ boxes under every window manager in window_manager_test.)"""
 
 import os
 import sys
-import time
 import unittest
 
 from desktop_session import DesktopSession, centre
@@ -31,8 +30,8 @@ class WindowOnADesktop(unittest.TestCase):
         return process, window
 
     def open_box(self, main, button, title):
-        self.desktop.click_control(self.application, button)
-        return self.desktop.window_named(title, exclude=(main,))
+        return self.desktop.open_box(
+            main, title, lambda: self.desktop.click_control(self.application, button))
 
     def test_main_window_offers_maximise_and_minimise_and_the_box_neither(self):
         desktop = self.desktop
@@ -57,7 +56,10 @@ class WindowOnADesktop(unittest.TestCase):
         box = self.open_box(main, SEARCH_1, "halvenor")
         desktop.ask_window_manager_to_close(main)
         # The box is modal: the close request is refused, the box stays up and answers.
-        time.sleep(0.5)
+        # Judged once the window manager has passed the request on and the program has
+        # acted on it: a window it closed would be unmapped by then.
+        desktop.wait_for_window_manager()
+        desktop.round_trip(main)
         self.assertIsNone(process.poll())
         self.assertFalse(desktop.gone(box))
         self.assertFalse(desktop.gone(main))
