@@ -1,9 +1,19 @@
 #include "key_repeat_filter.h"
 
+#include "keyboard_state.h"
+
 #include <QKeyEvent>
 
 TKeyRepeatFilter::TKeyRepeatFilter(QObject* parent)
+    : TKeyRepeatFilter(parent, [](const QKeyEvent& release) {
+        return TKeyboardState::IsDown(release.nativeScanCode());
+    })
+{
+}
+
+TKeyRepeatFilter::TKeyRepeatFilter(QObject* parent, TStillDown stillDown)
     : QObject(parent)
+    , stillDown(std::move(stillDown))
 {
 }
 
@@ -12,7 +22,7 @@ void TKeyRepeatFilter::Watch(QObject* widget)
     widget->installEventFilter(this);
 }
 
-bool TKeyRepeatFilter::IsRepeat(const QKeyEvent* press) const
+bool TKeyRepeatFilter::IsRepeatedPress(const QKeyEvent* press) const
 {
     if (press->isAutoRepeat()) {
         return true;
@@ -22,12 +32,23 @@ bool TKeyRepeatFilter::IsRepeat(const QKeyEvent* press) const
            *released == press->timestamp();
 }
 
+// Qt's own widgets already ignore a marked release; an unmarked one is a repeat's while
+// the key is still down.
+bool TKeyRepeatFilter::IsRepeatedRelease(const QKeyEvent* release) const
+{
+    return !release->isAutoRepeat() && stillDown(*release);
+}
+
 bool TKeyRepeatFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyRelease) {
         const auto* release = static_cast<const QKeyEvent*>(event);
         releasedAt.insert(release->key(), release->timestamp());
-    } else if (event->type() == QEvent::KeyPress && IsRepeat(static_cast<QKeyEvent*>(event))) {
+        if (IsRepeatedRelease(release)) {
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyPress &&
+               IsRepeatedPress(static_cast<QKeyEvent*>(event))) {
         return true;
     }
     return QObject::eventFilter(watched, event);
