@@ -45,10 +45,20 @@ public:
 
     void Repeat(QWidget* target)
     {
+        RepeatedRelease(target);
+        RepeatedPress(target);
+    }
+
+    // The halves of a repeat, for when the release moves the focus.
+    void RepeatedRelease(QWidget* target)
+    {
         timestamp += 30;
-        const bool marked = report == TRepeatReport::Marked;
-        Send(target, QEvent::KeyRelease, marked);
-        Send(target, QEvent::KeyPress, marked);
+        Send(target, QEvent::KeyRelease, report == TRepeatReport::Marked);
+    }
+
+    void RepeatedPress(QWidget* target)
+    {
+        Send(target, QEvent::KeyPress, report == TRepeatReport::Marked);
     }
 
     void Release(QWidget* target)
@@ -125,6 +135,32 @@ INSTANTIATE_TEST_SUITE_P(
         TRepeatCase{"KeypadEnterSharedTimestamp", Qt::Key_Enter, Qt::KeypadModifier,
                     TRepeatReport::SharedTimestamp}),
     TRowName());
+
+// Read late, once the key has come up, a repeat's release fires the button as a real one
+// would; the press that makes it a repeat's then reaches the box it opened.
+TEST(HeldSpace, ARepeatReadAfterTheKeyCameUpOpensOneBoxThatStays)
+{
+    TForm1 form;
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TButton* button = form.SearchBtn1;
+    button->setFocus();
+    TKeySender keys(Qt::Key_Space, Qt::NoModifier, TRepeatReport::SharedTimestamp);
+    bool openAfterRepeats = false;
+    TBoxWatcher watcher([&](TResultBox& box) {
+        keys.RepeatedPress(box.OkButton());
+        for (int i = 0; i < 5; ++i) {
+            keys.Repeat(box.OkButton());
+        }
+        keys.Release(box.OkButton());
+        openAfterRepeats = box.isVisible();
+        box.reject();
+    });
+    keys.FreshPress(button);
+    keys.RepeatedRelease(button);
+    EXPECT_EQ(watcher.BoxesSeen(), 1);
+    EXPECT_TRUE(openAfterRepeats) << "the repeats closed the box";
+}
 
 struct TButtonKeyCase {
     const char* Name;

@@ -2,7 +2,6 @@
 // fresh press, and the release that really ends it, reach the widgets it watches.
 #pragma once
 
-#include <QHash>
 #include <QObject>
 
 #include <functional>
@@ -33,5 +32,4 @@ private:
     bool IsRepeatedRelease(const QKeyEvent* release) const;
 
     TStillDown stillDown;
-    QHash<int, unsigned long> releasedAt;
 };

@@ -24,6 +24,8 @@ ROW = WINDOW_MANAGER if SCALE == 1 else f"{WINDOW_MANAGER}.scale_{SCALE:g}"
 SCREENSHOTS = os.environ.get("HALVENOR_SCREENSHOTS")
 # A library that makes the program read keys late, as on a loaded machine.
 SLOW_KEY_READER = os.environ.get("HALVENOR_SLOW_KEY_READER")
+# One that makes it see a held key's repeats as presses and releases of the user's own.
+TORN_KEY_REPEATS = os.environ.get("HALVENOR_TORN_KEY_REPEATS")
 
 # What each window manager that takes the box's Motif hints at their word leaves out of
 # the actions it offers for the box; the others offer them whatever a program asks. KWin
@@ -309,6 +311,52 @@ class UnderTheWindowManager(unittest.TestCase):
         time.sleep(0.3)
         self.assertEqual(self.boxes(), [])
 
+    def test_held_space_fires_once_as_it_comes_up(self):
+        """Space fires a button as it comes up: held past the repeat delay on Search #1, it
+        opens one box only then, and held on the box's OK, it closes the box only then and
+        opens no other. The program sees the repeats unmarked, as on a loaded machine."""
+        if not TORN_KEY_REPEATS:
+            self.skipTest("no torn key repeats given")
+        self.restart_program_with(TORN_KEY_REPEATS)
+        desktop = self.desktop
+        desktop.click_at(self.button("Puzzle"))
+        if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
+            desktop.run(["xdotool", "windowfocus", "--sync", str(self.main)], check=True)
+        desktop.key("Tab")
+        self.hold("space", lambda: self.assertEqual(self.boxes(), [], "a box while held"))
+        box = desktop.window_named(APPLICATION, exclude=(self.main,))
+        desktop.wait_until_managed(box)
+        desktop.wait_for(lambda: desktop.has_input_focus(box),
+                         "the box to have the keyboard's focus")
+        self.hold("space", lambda: self.assertEqual(self.boxes(), [box],
+                                                    "the box closed or another opened while held"))
+        self.assert_closes(box, "Space coming up on OK")
+
+        def focused():
+            tree = desktop.accessible_tree(APPLICATION)
+            return [entry["name"] for entry in walk(tree) if entry["focused"]]
+        try:
+            desktop.wait_for(lambda: focused() == ["Search #1"], "the focus back on Search #1")
+        except AssertionError as error:
+            raise AssertionError(f"{error}: the focus is on {focused()}") from None
+        self.assertEqual(self.boxes(), [], "a box opened after the box closed")
+
+    def hold(self, key, check):
+        """Holds the key down past the display's repeat delay and through twenty repeats,
+        checking all the while, then lets it go."""
+        desktop = self.desktop
+        settings = desktop.run(["xset", "q"], check=True).split()
+        self.assertEqual(settings[settings.index("repeat:") + 1], "on", "no key repeat")
+        delay = int(settings[settings.index("delay:") + 1])
+        rate = int(settings[settings.index("rate:") + 1])
+        desktop.run(["xdotool", "keydown", key], check=True)
+        try:
+            held_until = time.monotonic() + delay / 1000 + 20 / rate
+            while time.monotonic() < held_until:
+                check()
+        finally:
+            desktop.run(["xdotool", "keyup", key], check=True)
+
     def test_after_a_box_the_focus_is_back_on_its_button_whatever_was_clicked(self):
         # Tab at once after Enter: a key that comes while the focus moves back is not lost.
         self.assert_tab_after_enter_moves_on_from_search_1(delay=12)
@@ -318,14 +366,17 @@ class UnderTheWindowManager(unittest.TestCase):
         was sent to has closed and the window manager has not moved the focus yet."""
         if not SLOW_KEY_READER:
             self.skipTest("no slow key reader given")
+        self.restart_program_with(SLOW_KEY_READER)
+        # Sent while the program still holds Enter back, so that it goes to the box.
+        self.assert_tab_after_enter_moves_on_from_search_1(delay=100)
+
+    def restart_program_with(self, library):
         self.end_program()
         # A sanitizer's run time, where the program has one, would otherwise insist on
         # being loaded first.
         asan_options = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"),
                                               "verify_asan_link_order=0"]))
-        self.start_program({"LD_PRELOAD": SLOW_KEY_READER, "ASAN_OPTIONS": asan_options})
-        # Sent while the program still holds Enter back, so that it goes to the box.
-        self.assert_tab_after_enter_moves_on_from_search_1(delay=100)
+        self.start_program({"LD_PRELOAD": library, "ASAN_OPTIONS": asan_options})
 
     def assert_tab_after_enter_moves_on_from_search_1(self, delay):
         """Opens a box from Search #1, clicks the window under it, then closes it with Enter
