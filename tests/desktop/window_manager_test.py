@@ -311,10 +311,11 @@ class UnderTheWindowManager(unittest.TestCase):
         time.sleep(0.3)
         self.assertEqual(self.boxes(), [])
 
-    def test_held_space_fires_once_as_it_comes_up(self):
-        """Space fires a button as it comes up: held past the repeat delay on Search #1, it
-        opens one box only then, and held on the box's OK, it closes the box only then and
-        opens no other. The program sees the repeats unmarked, as on a loaded machine."""
+    def test_held_keys_fire_once_however_their_repeats_come(self):
+        """Held past the repeat delay on Search #1 and then on the box's OK, Space fires
+        each as it comes up, Enter and keypad Enter as they go down: one box, which only
+        the next press closes, and no other. The program sees the repeats unmarked, as on
+        a loaded machine."""
         if not TORN_KEY_REPEATS:
             self.skipTest("no torn key repeats given")
         self.restart_program_with(TORN_KEY_REPEATS)
@@ -323,14 +324,48 @@ class UnderTheWindowManager(unittest.TestCase):
         if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
             desktop.run(["xdotool", "windowfocus", "--sync", str(self.main)], check=True)
         desktop.key("Tab")
-        self.hold("space", lambda: self.assertEqual(self.boxes(), [], "a box while held"))
-        box = desktop.window_named(APPLICATION, exclude=(self.main,))
-        desktop.wait_until_managed(box)
-        desktop.wait_for(lambda: desktop.has_input_focus(box),
-                         "the box to have the keyboard's focus")
-        self.hold("space", lambda: self.assertEqual(self.boxes(), [box],
-                                                    "the box closed or another opened while held"))
-        self.assert_closes(box, "Space coming up on OK")
+        for key, fires_as_it_comes_up in (("space", True), ("Return", False),
+                                          ("KP_Enter", False)):
+            with self.subTest(key):
+                shown = self.boxes_while_held(key)
+                if fires_as_it_comes_up:
+                    self.assertEqual(shown, [[]], "a box while held on Search #1")
+                    box = desktop.window_named(APPLICATION, exclude=(self.main,))
+                else:
+                    box = shown[-1][0] if shown[-1] else None
+                    self.assertIn(shown, ([[box]], [[], [box]]), "held on Search #1")
+                desktop.wait_until_managed(box)
+                desktop.wait_for(lambda: desktop.has_input_focus(box),
+                                 "the box to have the keyboard's focus")
+                shown = self.boxes_while_held(key)
+                expected = ([[box]],) if fires_as_it_comes_up else ([[box], []], [[]])
+                self.assertIn(shown, expected, "held on OK")
+                self.assert_closes(box, f"{key} on OK")
+                self.assert_focus_back_on_search_1()
+                self.assertEqual(self.boxes(), [], "a box opened after the box closed")
+
+    def boxes_while_held(self, key):
+        """The boxes shown while the key is held down past the display's repeat delay and
+        through twenty repeats, each change of them in turn."""
+        desktop = self.desktop
+        settings = desktop.run(["xset", "q"], check=True).split()
+        self.assertEqual(settings[settings.index("repeat:") + 1], "on", "no key repeat")
+        delay = int(settings[settings.index("delay:") + 1])
+        rate = int(settings[settings.index("rate:") + 1])
+        shown = []
+        desktop.run(["xdotool", "keydown", key], check=True)
+        try:
+            held_until = time.monotonic() + delay / 1000 + 20 / rate
+            while time.monotonic() < held_until:
+                boxes = self.boxes()
+                if not shown or shown[-1] != boxes:
+                    shown.append(boxes)
+        finally:
+            desktop.run(["xdotool", "keyup", key], check=True)
+        return shown
+
+    def assert_focus_back_on_search_1(self):
+        desktop = self.desktop
 
         def focused():
             tree = desktop.accessible_tree(APPLICATION)
@@ -339,23 +374,6 @@ class UnderTheWindowManager(unittest.TestCase):
             desktop.wait_for(lambda: focused() == ["Search #1"], "the focus back on Search #1")
         except AssertionError as error:
             raise AssertionError(f"{error}: the focus is on {focused()}") from None
-        self.assertEqual(self.boxes(), [], "a box opened after the box closed")
-
-    def hold(self, key, check):
-        """Holds the key down past the display's repeat delay and through twenty repeats,
-        checking all the while, then lets it go."""
-        desktop = self.desktop
-        settings = desktop.run(["xset", "q"], check=True).split()
-        self.assertEqual(settings[settings.index("repeat:") + 1], "on", "no key repeat")
-        delay = int(settings[settings.index("delay:") + 1])
-        rate = int(settings[settings.index("rate:") + 1])
-        desktop.run(["xdotool", "keydown", key], check=True)
-        try:
-            held_until = time.monotonic() + delay / 1000 + 20 / rate
-            while time.monotonic() < held_until:
-                check()
-        finally:
-            desktop.run(["xdotool", "keyup", key], check=True)
 
     def test_after_a_box_the_focus_is_back_on_its_button_whatever_was_clicked(self):
         # Tab at once after Enter: a key that comes while the focus moves back is not lost.
