@@ -327,6 +327,8 @@ class UnderTheWindowManager(unittest.TestCase):
         for key, fires_as_it_comes_up in (("space", True), ("Return", False),
                                           ("KP_Enter", False)):
             with self.subTest(key):
+                desktop.wait_for(lambda: desktop.has_input_focus(self.main),
+                                 "the window to have the keyboard's focus")
                 shown = self.boxes_while_held(key)
                 if fires_as_it_comes_up:
                     self.assertEqual(shown, [[]], "a box while held on Search #1")
