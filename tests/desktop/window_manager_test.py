@@ -359,7 +359,8 @@ class UnderTheWindowManager(unittest.TestCase):
         try:
             held_until = time.monotonic() + delay / 1000 + 20 / rate
             while time.monotonic() < held_until:
-                boxes = self.boxes()
+                # Some window managers' stacking lists a window twice for a moment.
+                boxes = sorted(set(self.boxes()))
                 if not shown or shown[-1] != boxes:
                     shown.append(boxes)
         finally:
