@@ -1,5 +1,6 @@
 #include "box_watcher.h"
 #include "button.h"
+#include "key_repeat_filter.h"
 #include "main_form.h"
 #include "result_box.h"
 #include "table_row.h"
@@ -26,14 +27,14 @@ struct TRepeatCase {
     TRepeatReport Report;
 };
 
-class HeldKey : public testing::TestWithParam<TRepeatCase> {
-protected:
-    void Send(QWidget* target, QEvent::Type type, bool repeat)
+// Sends a key's presses, repeats and release as the platform would, 30 ms apart.
+class TKeySender {
+public:
+    TKeySender(Qt::Key key, Qt::KeyboardModifiers modifiers, TRepeatReport report)
+        : key(key)
+        , modifiers(modifiers)
+        , report(report)
     {
-        const TRepeatCase& c = GetParam();
-        QKeyEvent event(type, c.Key, c.Modifiers, QString(), repeat);
-        event.setTimestamp(timestamp);
-        QApplication::sendEvent(target, &event);
     }
 
     void FreshPress(QWidget* target)
@@ -42,13 +43,22 @@ protected:
         Send(target, QEvent::KeyPress, false);
     }
 
-    // One repeat of the held key, 30 ms after the last.
     void Repeat(QWidget* target)
     {
+        RepeatedRelease(target);
+        RepeatedPress(target);
+    }
+
+    // The halves of a repeat, for when the release moves the focus.
+    void RepeatedRelease(QWidget* target)
+    {
         timestamp += 30;
-        const bool marked = GetParam().Report == TRepeatReport::Marked;
-        Send(target, QEvent::KeyRelease, marked);
-        Send(target, QEvent::KeyPress, marked);
+        Send(target, QEvent::KeyRelease, report == TRepeatReport::Marked);
+    }
+
+    void RepeatedPress(QWidget* target)
+    {
+        Send(target, QEvent::KeyPress, report == TRepeatReport::Marked);
     }
 
     void Release(QWidget* target)
@@ -57,7 +67,27 @@ protected:
         Send(target, QEvent::KeyRelease, false);
     }
 
+private:
+    void Send(QWidget* target, QEvent::Type type, bool repeat)
+    {
+        QKeyEvent event(type, key, modifiers, QString(), repeat);
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(target, &event);
+    }
+
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    TRepeatReport report;
     unsigned long timestamp = 1000;
+};
+
+class HeldKey : public testing::TestWithParam<TRepeatCase> {
+protected:
+    void FreshPress(QWidget* target) { keys.FreshPress(target); }
+    void Repeat(QWidget* target) { keys.Repeat(target); }
+    void Release(QWidget* target) { keys.Release(target); }
+
+    TKeySender keys{GetParam().Key, GetParam().Modifiers, GetParam().Report};
 };
 
 TEST_P(HeldKey, OpensOneBoxThatOnlyAFreshPressCloses)
@@ -104,6 +134,87 @@ INSTANTIATE_TEST_SUITE_P(
         TRepeatCase{"KeypadEnterMarked", Qt::Key_Enter, Qt::KeypadModifier, TRepeatReport::Marked},
         TRepeatCase{"KeypadEnterSharedTimestamp", Qt::Key_Enter, Qt::KeypadModifier,
                     TRepeatReport::SharedTimestamp}),
+    TRowName());
+
+// Read late, once the key has come up, a repeat's release fires the button as a real one
+// would; the press that makes it a repeat's then reaches the box it opened.
+TEST(HeldSpace, ARepeatReadAfterTheKeyCameUpOpensOneBoxThatStays)
+{
+    TForm1 form;
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TButton* button = form.SearchBtn1;
+    button->setFocus();
+    TKeySender keys(Qt::Key_Space, Qt::NoModifier, TRepeatReport::SharedTimestamp);
+    bool openAfterRepeats = false;
+    TBoxWatcher watcher([&](TResultBox& box) {
+        keys.RepeatedPress(box.OkButton());
+        for (int i = 0; i < 5; ++i) {
+            keys.Repeat(box.OkButton());
+        }
+        keys.Release(box.OkButton());
+        openAfterRepeats = box.isVisible();
+        box.reject();
+    });
+    keys.FreshPress(button);
+    keys.RepeatedRelease(button);
+    EXPECT_EQ(watcher.BoxesSeen(), 1);
+    EXPECT_TRUE(openAfterRepeats) << "the repeats closed the box";
+}
+
+struct TButtonKeyCase {
+    const char* Name;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    TRepeatReport Report;
+    // Enter fires a button as it goes down, Space as it comes up.
+    bool FiresOnPress;
+};
+
+// A focused button held down by a key: the filter, told by the keyboard whether the key
+// is still down, lets the button fire once, at the press or at the release that ends it.
+class HeldKeyOnAButton : public testing::TestWithParam<TButtonKeyCase> {};
+
+TEST_P(HeldKeyOnAButton, FiresOnceAtThePressOrTheLastRelease)
+{
+    TButton button(nullptr);
+    int clicks = 0;
+    button.SetOnClick([&clicks] { ++clicks; });
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    button.setFocus();
+    bool down = false;
+    TKeyRepeatFilter filter(&button, [&down](const QKeyEvent&) { return down; });
+    filter.Watch(&button);
+    const TButtonKeyCase& row = GetParam();
+    TKeySender keys(row.Key, row.Modifiers, row.Report);
+
+    down = true;
+    keys.FreshPress(&button);
+    const int expectedWhileHeld = row.FiresOnPress ? 1 : 0;
+    EXPECT_EQ(clicks, expectedWhileHeld) << "at the press";
+    for (int i = 0; i < 20; ++i) {
+        keys.Repeat(&button);
+    }
+    EXPECT_EQ(clicks, expectedWhileHeld) << "while the key was held";
+    down = false;
+    keys.Release(&button);
+    EXPECT_EQ(clicks, 1) << "once the key was up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeldKeyOnAButton,
+    testing::Values(
+        TButtonKeyCase{"SpaceMarked", Qt::Key_Space, Qt::NoModifier, TRepeatReport::Marked, false},
+        TButtonKeyCase{"SpaceSharedTimestamp", Qt::Key_Space, Qt::NoModifier,
+                       TRepeatReport::SharedTimestamp, false},
+        TButtonKeyCase{"EnterMarked", Qt::Key_Return, Qt::NoModifier, TRepeatReport::Marked, true},
+        TButtonKeyCase{"EnterSharedTimestamp", Qt::Key_Return, Qt::NoModifier,
+                       TRepeatReport::SharedTimestamp, true},
+        TButtonKeyCase{"KeypadEnterMarked", Qt::Key_Enter, Qt::KeypadModifier,
+                       TRepeatReport::Marked, true},
+        TButtonKeyCase{"KeypadEnterSharedTimestamp", Qt::Key_Enter, Qt::KeypadModifier,
+                       TRepeatReport::SharedTimestamp, true}),
     TRowName());
 
 } // namespace

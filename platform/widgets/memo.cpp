@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPainter>
 #include <QTextBlock>
 
 namespace {
@@ -12,6 +13,20 @@ constexpr int InnerMargin = 1;
 // A WinPanel border is always two pixels wide.
 constexpr int BorderWidth = 2;
 static_assert(TMemo::TextInset == BorderWidth + InnerMargin);
+
+// The top and left edges of the rectangle, one pixel thick.
+void FillTopLeft(QPainter& painter, const QRect& rect, const QBrush& brush)
+{
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), brush);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), brush);
+}
+
+// The bottom and right edges of the rectangle, one pixel thick.
+void FillBottomRight(QPainter& painter, const QRect& rect, const QBrush& brush)
+{
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), brush);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), brush);
+}
 } // namespace
 
 TMemo::TMemo(QWidget* parent)
@@ -45,6 +60,30 @@ void TMemo::SetColor(const QColor& backgroundColor)
 {
     color = backgroundColor;
     ApplyColor();
+}
+
+bool TMemo::event(QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        PaintBorder();
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+// Qt draws a sunken panel as one-pixel lines: on a scaled screen they come out thinner
+// than the border, with the background between them, and where the memo is cut off its
+// top-left corner goes missing. Filled areas scale with the screen instead.
+void TMemo::PaintBorder()
+{
+    QPainter painter(this);
+    const QPalette& colors = palette();
+    const QRect outer = rect();
+    FillTopLeft(painter, outer.adjusted(0, 0, -1, -1), colors.dark());
+    FillBottomRight(painter, outer, colors.light());
+    const QRect inner = outer.adjusted(1, 1, -1, -1);
+    FillTopLeft(painter, inner.adjusted(0, 0, -1, -1), colors.shadow());
+    FillBottomRight(painter, inner, colors.midlight());
 }
 
 void TMemo::changeEvent(QEvent* event)

@@ -22,9 +22,11 @@ public:
     void SetColor(const QColor& color);
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    void PaintBorder();
     void ApplyColor();
 
     QColor color; // invalid: the palette's own

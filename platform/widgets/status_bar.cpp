@@ -8,6 +8,10 @@ TStatusBar::TStatusBar(QWidget* parent)
     : QStatusBar(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    // Opaque in the button face: in a window made shorter than its controls the bars lie
+    // over them, and a bar that lets them through shows its text over theirs.
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
     setSizeGripEnabled(true);
     for (QSizeGrip* grip : findChildren<QSizeGrip*>()) {
         grip->setFocusPolicy(Qt::NoFocus);

@@ -24,6 +24,8 @@ ROW = WINDOW_MANAGER if SCALE == 1 else f"{WINDOW_MANAGER}.scale_{SCALE:g}"
 SCREENSHOTS = os.environ.get("HALVENOR_SCREENSHOTS")
 # A library that makes the program read keys late, as on a loaded machine.
 SLOW_KEY_READER = os.environ.get("HALVENOR_SLOW_KEY_READER")
+# One that makes it see a held key's repeats as presses and releases of the user's own.
+TORN_KEY_REPEATS = os.environ.get("HALVENOR_TORN_KEY_REPEATS")
 
 # What each window manager that takes the box's Motif hints at their word leaves out of
 # the actions it offers for the box; the others offer them whatever a program asks. KWin
@@ -355,6 +357,73 @@ class UnderTheWindowManager(unittest.TestCase):
         self.assertEqual(self.boxes_made_since(made), [])
         self.assertEqual(self.boxes(), [])
 
+    def test_held_keys_fire_once_however_their_repeats_come(self):
+        """Held past the repeat delay on Search #1 and then on the box's OK, Space fires
+        each as it comes up, Enter and keypad Enter as they go down: one box, which only
+        the next press closes, and no other. The program sees the repeats unmarked, as on
+        a loaded machine."""
+        if not TORN_KEY_REPEATS:
+            self.skipTest("no torn key repeats given")
+        self.restart_program_with(TORN_KEY_REPEATS)
+        desktop = self.desktop
+        desktop.click_at(self.button("Puzzle"))
+        if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
+            desktop.run(["xdotool", "windowfocus", "--sync", str(self.main)], check=True)
+        desktop.key("Tab")
+        for key, fires_as_it_comes_up in (("space", True), ("Return", False),
+                                          ("KP_Enter", False)):
+            with self.subTest(key):
+                desktop.wait_for(lambda: desktop.has_input_focus(self.main),
+                                 "the window to have the keyboard's focus")
+                shown = self.boxes_while_held(key)
+                if fires_as_it_comes_up:
+                    self.assertEqual(shown, [[]], "a box while held on Search #1")
+                    box = desktop.window_named(APPLICATION, exclude=(self.main,))
+                else:
+                    box = shown[-1][0] if shown[-1] else None
+                    self.assertIn(shown, ([[box]], [[], [box]]), "held on Search #1")
+                desktop.wait_until_managed(box)
+                desktop.wait_for(lambda: desktop.has_input_focus(box),
+                                 "the box to have the keyboard's focus")
+                shown = self.boxes_while_held(key)
+                expected = ([[box]],) if fires_as_it_comes_up else ([[box], []], [[]])
+                self.assertIn(shown, expected, "held on OK")
+                self.assert_closes(box, f"{key} on OK")
+                self.assert_focus_back_on_search_1()
+                self.assertEqual(self.boxes(), [], "a box opened after the box closed")
+
+    def boxes_while_held(self, key):
+        """The boxes shown while the key is held down past the display's repeat delay and
+        through twenty repeats, each change of them in turn."""
+        desktop = self.desktop
+        settings = desktop.run(["xset", "q"], check=True).split()
+        self.assertEqual(settings[settings.index("repeat:") + 1], "on", "no key repeat")
+        delay = int(settings[settings.index("delay:") + 1])
+        rate = int(settings[settings.index("rate:") + 1])
+        shown = []
+        desktop.run(["xdotool", "keydown", key], check=True)
+        try:
+            held_until = time.monotonic() + delay / 1000 + 20 / rate
+            while time.monotonic() < held_until:
+                # Some window managers' stacking lists a window twice for a moment.
+                boxes = sorted(set(self.boxes()))
+                if not shown or shown[-1] != boxes:
+                    shown.append(boxes)
+        finally:
+            desktop.run(["xdotool", "keyup", key], check=True)
+        return shown
+
+    def assert_focus_back_on_search_1(self):
+        desktop = self.desktop
+
+        def focused():
+            tree = desktop.accessible_tree(APPLICATION)
+            return [entry["name"] for entry in walk(tree) if entry["focused"]]
+        try:
+            desktop.wait_for(lambda: focused() == ["Search #1"], "the focus back on Search #1")
+        except AssertionError as error:
+            raise AssertionError(f"{error}: the focus is on {focused()}") from None
+
     def test_after_a_box_the_focus_is_back_on_its_button_whatever_was_clicked(self):
         # Tab at once after Enter: a key that comes while the focus moves back is not lost.
         self.assert_tab_after_enter_moves_on_from_search_1(delay=12)
@@ -364,14 +433,17 @@ class UnderTheWindowManager(unittest.TestCase):
         was sent to has closed and the window manager has not moved the focus yet."""
         if not SLOW_KEY_READER:
             self.skipTest("no slow key reader given")
+        self.restart_program_with(SLOW_KEY_READER)
+        # Sent while the program still holds Enter back, so that it goes to the box.
+        self.assert_tab_after_enter_moves_on_from_search_1(delay=100)
+
+    def restart_program_with(self, library):
         self.end_program()
         # A sanitizer's run time, where the program has one, would otherwise insist on
         # being loaded first.
         asan_options = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"),
                                               "verify_asan_link_order=0"]))
-        self.start_program({"LD_PRELOAD": SLOW_KEY_READER, "ASAN_OPTIONS": asan_options})
-        # Sent while the program still holds Enter back, so that it goes to the box.
-        self.assert_tab_after_enter_moves_on_from_search_1(delay=100)
+        self.start_program({"LD_PRELOAD": library, "ASAN_OPTIONS": asan_options})
 
     def assert_tab_after_enter_moves_on_from_search_1(self, delay):
         """Opens a box from Search #1, clicks the window under it, then closes it with Enter
