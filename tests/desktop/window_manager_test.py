@@ -367,8 +367,7 @@ class UnderTheWindowManager(unittest.TestCase):
         self.restart_program_with(TORN_KEY_REPEATS)
         desktop = self.desktop
         desktop.click_at(self.button("Puzzle"))
-        if WINDOW_MANAGERS[WINDOW_MANAGER] is None:
-            desktop.run(["xdotool", "windowfocus", "--sync", str(self.main)], check=True)
+        desktop.focus(self.main)
         desktop.key("Tab")
         for key, fires_as_it_comes_up in (("space", True), ("Return", False),
                                           ("KP_Enter", False)):
@@ -389,7 +388,7 @@ class UnderTheWindowManager(unittest.TestCase):
                 expected = ([[box]],) if fires_as_it_comes_up else ([[box], []], [[]])
                 self.assertIn(shown, expected, "held on OK")
                 self.assert_closes(box, f"{key} on OK")
-                self.assert_focus_back_on_search_1()
+                self.assert_focus_comes_to("Search #1", "the focus back on Search #1")
                 self.assertEqual(self.boxes(), [], "a box opened after the box closed")
 
     def boxes_while_held(self, key):
@@ -413,14 +412,12 @@ class UnderTheWindowManager(unittest.TestCase):
             desktop.run(["xdotool", "keyup", key], check=True)
         return shown
 
-    def assert_focus_back_on_search_1(self):
-        desktop = self.desktop
-
+    def assert_focus_comes_to(self, name, what):
         def focused():
-            tree = desktop.accessible_tree(APPLICATION)
+            tree = self.desktop.accessible_tree(APPLICATION)
             return [entry["name"] for entry in walk(tree) if entry["focused"]]
         try:
-            desktop.wait_for(lambda: focused() == ["Search #1"], "the focus back on Search #1")
+            self.desktop.wait_for(lambda: focused() == [name], what)
         except AssertionError as error:
             raise AssertionError(f"{error}: the focus is on {focused()}") from None
 
@@ -461,14 +458,7 @@ class UnderTheWindowManager(unittest.TestCase):
         self.assertEqual(self.boxes(), [box])
         desktop.run(["xdotool", "key", "--delay", str(delay), "Return", "Tab"], check=True)
         self.assert_closes(box, "Enter")
-
-        def focused():
-            tree = desktop.accessible_tree(APPLICATION)
-            return [entry["name"] for entry in walk(tree) if entry["focused"]]
-        try:
-            desktop.wait_for(lambda: focused() == ["Search #2"], "Tab to move on from Search #1")
-        except AssertionError as error:
-            raise AssertionError(f"{error}: the focus is on {focused()}") from None
+        self.assert_focus_comes_to("Search #2", "Tab to move on from Search #1")
 
     def test_an_iconified_box_never_strands_the_program(self):
         desktop = self.desktop
