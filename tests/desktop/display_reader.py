@@ -1,0 +1,151 @@
+"""What xprop, xwininfo, xdotool search and xrandr --listmonitors read from an X display,
+read over one connection kept open, with the answers those tools print: a process started
+for every read costs more than the read."""
+
+from Xlib import X, Xatom, display, error
+from Xlib.protocol import request
+
+# Properties longer than any a window manager or the program sets.
+MOST_ITEMS = 1 << 16
+WM_STATE_NAMES = {0: "Withdrawn", 1: "Normal", 3: "Iconic"}
+
+
+class DisplayReader:
+    def __init__(self, name):
+        self.connection = display.Display(name)
+        self.atom_names = {}
+
+    def close(self):
+        self.connection.close()
+
+    def root(self):
+        return self.connection.screen().root.id
+
+    def atom(self, name):
+        return self.connection.intern_atom(name)
+
+    def atom_name(self, atom):
+        if atom not in self.atom_names:
+            self.atom_names[atom] = self.connection.get_atom_name(atom)
+        return self.atom_names[atom]
+
+    def window(self, window):
+        return self.connection.create_resource_object("window", window)
+
+    def get_property(self, window, atom, defer=False):
+        return request.GetProperty(display=self.connection.display, defer=defer, delete=False,
+                                   window=window, property=atom, type=X.AnyPropertyType,
+                                   long_offset=0, long_length=MOST_ITEMS)
+
+    def property_text(self, window, name):
+        """What `xprop -id WINDOW NAME` prints, for the types these tests meet; None for
+        others. An empty string where the window is gone, as xprop prints nothing then."""
+        try:
+            reply = self.get_property(window, self.atom(name))
+        except error.BadWindow:
+            return ""
+        if reply.property_type == X.NONE:
+            return f"{name}:  not found."
+        kind = self.atom_name(reply.property_type)
+        size, values = reply.value
+        if kind == "WM_STATE" and size == 32 and len(values) >= 2:
+            return (f"{name}(WM_STATE):\n\t\twindow state: {WM_STATE_NAMES.get(values[0], '')}"
+                    f"\n\t\ticon window: {values[1]:#x}")
+        if kind == "WINDOW" and size == 32 and values:
+            return f"{name}(WINDOW): window id # " + ", ".join(f"{v:#x}" for v in values)
+        if kind == "ATOM" and size == 32 and values:
+            return f"{name}(ATOM) = " + ", ".join(self.atom_name(v) for v in values)
+        if kind == "CARDINAL" and size == 32 and values:
+            return f"{name}(CARDINAL) = " + ", ".join(str(v) for v in values)
+        if kind in ("UTF8_STRING", "STRING") and size == 8 and plain(values):
+            return f'{name}({kind}) = "{values.decode()}"'
+        return None
+
+    def geometry(self, window):
+        """The window's place on the screen and size, as xwininfo gives them: its origin
+        outside the border."""
+        target = self.window(window)
+        geometry = target.get_geometry()
+        origin = geometry.root.translate_coords(target, -geometry.border_width,
+                                                -geometry.border_width)
+        return origin.x, origin.y, geometry.width, geometry.height
+
+    def viewable(self, window):
+        try:
+            return self.window(window).get_attributes().map_state == X.IsViewable
+        except error.BadWindow:
+            return False
+
+    def titled_windows(self, visible):
+        """The windows `xdotool search [--onlyvisible] --name .` lists, in its order: on
+        each screen, from the root down, every child with a WM_NAME, after it the ones
+        below each child in turn. Read a level at a time, every request of a level sent
+        before the first answer is awaited."""
+        roots = [self.connection.screen(number).root.id
+                 for number in range(self.connection.screen_count())]
+        children, found = {}, {}
+        level = roots
+        while level:
+            trees = [(window, request.QueryTree(display=self.connection.display, defer=True,
+                                                window=window)) for window in level]
+            level = []
+            for window, tree in trees:
+                try:
+                    tree.reply()
+                except error.BadWindow:
+                    children[window] = []
+                    continue
+                children[window] = [child.id for child in tree.children]
+                level += children[window]
+            for window in level:
+                found[window] = self.titled(window, visible)
+        listed = []
+
+        def collect(window):
+            listed.extend(child for child in children.get(window, []) if found[child].matches())
+            for child in children.get(window, []):
+                collect(child)
+        for root in roots:
+            collect(root)
+        return listed
+
+    def titled(self, window, visible):
+        return TitleCheck(self, window, visible)
+
+    def monitors(self):
+        """(automatic, primary, (x, y, width, height)) of each, as xrandr lists them."""
+        root = self.connection.screen().root
+        return [(bool(m.automatic), bool(m.primary), (m.x, m.y, m.width_in_pixels,
+                                                        m.height_in_pixels))
+                for m in root.xrandr_get_monitors().monitors]
+
+
+class TitleCheck:
+    """Whether a window has a WM_NAME with a character in it, and where asked whether it
+    is viewable: the requests sent at once, the answers awaited when they are wanted."""
+
+    def __init__(self, reader, window, visible):
+        connection = reader.connection.display
+        self.attributes = (request.GetWindowAttributes(display=connection, defer=True,
+                                                       window=window) if visible else None)
+        self.name = reader.get_property(window, Xatom.WM_NAME, defer=True)
+
+    def matches(self):
+        try:
+            if self.attributes is not None:
+                self.attributes.reply()
+                if self.attributes.map_state != X.IsViewable:
+                    return False
+            self.name.reply()
+        except error.BadWindow:
+            return False
+        size, value = self.name.value
+        if self.name.property_type == X.NONE or size != 8:
+            return False
+        return any(part.strip(b"\n") for part in bytes(value).split(b"\0"))
+
+
+def plain(value):
+    """Text xprop prints as it is: printable ASCII, none of it quoted or escaped."""
+    return bool(value) and all(32 <= byte < 127 for byte in value) and b'"' not in value \
+        and b"\\" not in value
