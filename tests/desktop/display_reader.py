@@ -39,11 +39,12 @@ class DisplayReader:
 
     def property_text(self, window, name):
         """What `xprop -id WINDOW NAME` prints, for the types these tests meet; None for
-        others. An empty string where the window is gone, as xprop prints nothing then."""
+        others. Only the name where the window is gone, as xprop prints it before it
+        fails."""
         try:
             reply = self.get_property(window, self.atom(name))
         except error.BadWindow:
-            return ""
+            return name
         if reply.property_type == X.NONE:
             return f"{name}:  not found."
         kind = self.atom_name(reply.property_type)
@@ -139,8 +140,10 @@ class TitleCheck:
             self.name.reply()
         except error.BadWindow:
             return False
+        if self.name.property_type == X.NONE:
+            return False
         size, value = self.name.value
-        if self.name.property_type == X.NONE or size != 8:
+        if size != 8:
             return False
         return any(part.strip(b"\n") for part in bytes(value).split(b"\0"))
 

@@ -52,9 +52,11 @@ CENTRING = 2  # pixels
 # pixels of the area's: on a scaled screen the program places windows on its own grid.
 FIRST_FRAME_CENTRING = SCALE
 
-# A quick typist's keyboard: held keys repeat after a quarter of a second, 50 times a
-# second, so that a key held through its delay and twenty repeats is soon up again.
-KEY_REPEAT = (250, 20)  # milliseconds
+# A quick typist's keyboard: held keys repeat after a quarter of a second, so that a key
+# held through its delay and twenty repeats is soon up again. Repeats come 25 times a
+# second, as the server's own do: a program that reads each release late (torn key
+# repeats) falls no further behind them.
+KEY_REPEAT = (250, 40)  # milliseconds
 
 # Motif hints: flags, functions, decorations; the function bits for minimise and maximise.
 MOTIF_FUNCTIONS, MOTIF_ALL, MOTIF_MINIMIZE, MOTIF_MAXIMIZE = 1, 1, 8, 16
