@@ -30,11 +30,12 @@ class DisplayReader:
         return self.atom_names[atom]
 
     def window(self, window):
-        return self.connection.create_resource_object("window", window)
+        return self.connection.create_resource_object("window", window_id(window))
 
     def get_property(self, window, atom, defer=False):
         return request.GetProperty(display=self.connection.display, defer=defer, delete=False,
-                                   window=window, property=atom, type=X.AnyPropertyType,
+                                   window=window_id(window), property=atom,
+                                   type=X.AnyPropertyType,
                                    long_offset=0, long_length=MOST_ITEMS)
 
     def property_text(self, window, name):
@@ -146,6 +147,11 @@ class TitleCheck:
         if size != 8:
             return False
         return any(part.strip(b"\n") for part in bytes(value).split(b"\0"))
+
+
+def window_id(window):
+    """A window's number, also from text as the tools take it: 0x... or decimal."""
+    return int(window, 0) if isinstance(window, str) else window
 
 
 def plain(value):
