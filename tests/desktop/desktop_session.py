@@ -14,7 +14,7 @@ import time
 
 # The probe's one-shot use is the tests' own too.
 from accessibility_reader import PROBE, AccessibilityReader  # noqa: F401
-from display_reader import DisplayReader
+from display_connection import DisplayConnection
 
 # The window managers the program is tried under: the ones Debian's desktops and the
 # popular light sessions use. One row each; None is a bare X server.
@@ -168,8 +168,9 @@ class DesktopSession:
         self.click_at(centre(self.controls(application)[name]["extents"]))
 
     def click_at(self, point):
-        self.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1"],
-                 check=True)
+        if not self.x().click(*point):
+            self.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1"],
+                     check=True)
 
     def primary_monitor(self):
         """As the X server lists it now: the monitor of the primary output where one is
@@ -223,7 +224,7 @@ class DesktopSession:
     def x(self):
         """The session's own connection to the display, for reading it."""
         if self.reader is None:
-            self.reader = DisplayReader(self.display)
+            self.reader = DisplayConnection(self.display)
         return self.reader
 
     def stop(self):
@@ -526,7 +527,8 @@ class DesktopSession:
         return "Iconic" in self.property(window, "WM_STATE")
 
     def key(self, name):
-        self.run(["xdotool", "key", name], check=True)
+        if not self.x().key(name):
+            self.run(["xdotool", "key", name], check=True)
 
     def screenshot(self, window, path):
         """The window with its frame, as the user sees it."""

@@ -1,8 +1,10 @@
 """What xprop, xwininfo, xdotool search and xrandr --listmonitors read from an X display,
-read over one connection kept open, with the answers those tools print: a process started
-for every read costs more than the read."""
+read over one connection kept open, with the answers those tools print, and the clicks
+and key presses xdotool makes, made over it: a process started for each costs more than
+what it does, and xdotool sleeps a tenth of a second after every click."""
 
-from Xlib import X, Xatom, display, error
+from Xlib import XK, X, Xatom, display, error
+from Xlib.ext import xtest
 from Xlib.protocol import request
 
 # Properties longer than any a window manager or the program sets.
@@ -10,7 +12,7 @@ MOST_ITEMS = 1 << 16
 WM_STATE_NAMES = {0: "Withdrawn", 1: "Normal", 3: "Iconic"}
 
 
-class DisplayReader:
+class DisplayConnection:
     def __init__(self, name):
         self.connection = display.Display(name)
         self.atom_names = {}
@@ -113,6 +115,36 @@ class DisplayReader:
 
     def titled(self, window, visible):
         return TitleCheck(self, window, visible)
+
+    def click(self, x, y):
+        """The first button clicked at that point of the screen, as `xdotool mousemove X Y
+        click 1` does it through the XTEST extension; False where the display has more
+        screens than one, where xdotool moves on the screen the pointer is on."""
+        if self.connection.screen_count() != 1:
+            return False
+        root = self.connection.screen().root
+        xtest.fake_input(self.connection, X.MotionNotify, root=root, x=x, y=y)
+        xtest.fake_input(self.connection, X.ButtonPress, 1)
+        xtest.fake_input(self.connection, X.ButtonRelease, 1)
+        # Once the server has the events, as once xdotool has ended.
+        self.connection.sync()
+        return True
+
+    def key(self, name, press=True, release=True):
+        """The key of that keysym name pressed and released, as `xdotool key NAME` does;
+        False for one that takes a modifier or is not on the keyboard, for which xdotool
+        would press a modifier or map a key of its own."""
+        keysym = XK.string_to_keysym(name)
+        keycode = next((code for code, index in self.connection.keysym_to_keycodes(keysym)
+                        if index == 0), None) if keysym else None
+        if not keycode:
+            return False
+        if press:
+            xtest.fake_input(self.connection, X.KeyPress, keycode)
+        if release:
+            xtest.fake_input(self.connection, X.KeyRelease, keycode)
+        self.connection.sync()
+        return True
 
     def monitors(self):
         """(automatic, primary, (x, y, width, height)) of each, as xrandr lists them."""
