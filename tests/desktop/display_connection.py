@@ -75,19 +75,18 @@ class DisplayConnection:
         return origin.x, origin.y, geometry.width, geometry.height
 
     def viewable(self, window):
-        try:
-            return self.window(window).get_attributes().map_state == X.IsViewable
-        except error.BadWindow:
-            return False
+        return viewable(request.GetWindowAttributes(display=self.connection.display,
+                                                    defer=True, window=window_id(window)))
 
     def titled_windows(self, visible):
         """The windows `xdotool search [--onlyvisible] --name .` lists, in its order: on
         each screen, from the root down, every child with a WM_NAME, after it the ones
         below each child in turn. Read a level at a time, every request of a level sent
-        before the first answer is awaited."""
+        before the first answer is awaited; with visible, nothing is read below a window
+        that is not viewable, as nothing there is."""
         roots = [self.connection.screen(number).root.id
                  for number in range(self.connection.screen_count())]
-        children, found = {}, {}
+        children, checks = {}, {}
         level = roots
         while level:
             trees = [(window, request.QueryTree(display=self.connection.display, defer=True,
@@ -97,24 +96,26 @@ class DisplayConnection:
                 try:
                     tree.reply()
                 except error.BadWindow:
-                    children[window] = []
                     continue
                 children[window] = [child.id for child in tree.children]
                 level += children[window]
+            if visible:
+                attributes = [(window, request.GetWindowAttributes(
+                    display=self.connection.display, defer=True, window=window))
+                    for window in level]
+                level = [window for window, answer in attributes if viewable(answer)]
             for window in level:
-                found[window] = self.titled(window, visible)
+                checks[window] = TitleCheck(self, window)
         listed = []
 
         def collect(window):
-            listed.extend(child for child in children.get(window, []) if found[child].matches())
-            for child in children.get(window, []):
+            below = children.get(window, [])
+            listed.extend(child for child in below if child in checks and checks[child].named())
+            for child in below:
                 collect(child)
         for root in roots:
             collect(root)
         return listed
-
-    def titled(self, window, visible):
-        return TitleCheck(self, window, visible)
 
     def click(self, x, y):
         """The first button clicked at that point of the screen, as `xdotool mousemove X Y
@@ -151,34 +152,33 @@ class DisplayConnection:
         root = self.connection.screen().root
         return [(bool(m.automatic), bool(m.primary), (m.x, m.y, m.width_in_pixels,
                                                         m.height_in_pixels))
-                for m in root.xrandr_get_monitors().monitors]
+                for m in root.xrandr_get_monitors(is_active=False).monitors]
 
 
 class TitleCheck:
-    """Whether a window has a WM_NAME with a character in it, and where asked whether it
-    is viewable: the requests sent at once, the answers awaited when they are wanted."""
+    """Whether a window has a WM_NAME with a character in it: the request sent at once,
+    the answer awaited when it is wanted."""
 
-    def __init__(self, reader, window, visible):
-        connection = reader.connection.display
-        self.attributes = (request.GetWindowAttributes(display=connection, defer=True,
-                                                       window=window) if visible else None)
+    def __init__(self, reader, window):
         self.name = reader.get_property(window, Xatom.WM_NAME, defer=True)
 
-    def matches(self):
+    def named(self):
         try:
-            if self.attributes is not None:
-                self.attributes.reply()
-                if self.attributes.map_state != X.IsViewable:
-                    return False
             self.name.reply()
         except error.BadWindow:
             return False
         if self.name.property_type == X.NONE:
             return False
         size, value = self.name.value
-        if size != 8:
-            return False
-        return any(part.strip(b"\n") for part in bytes(value).split(b"\0"))
+        return size == 8 and any(part.strip(b"\n") for part in bytes(value).split(b"\0"))
+
+
+def viewable(attributes):
+    try:
+        attributes.reply()
+    except error.BadWindow:
+        return False
+    return attributes.map_state == X.IsViewable
 
 
 def window_id(window):
