@@ -3,24 +3,33 @@ prints it as JSON. Run with Debian's /usr/bin/python3, where pyatspi lives, in t
 desktop's environment (DISPLAY and DBUS_SESSION_BUS_ADDRESS).
 
 Usage: atspi_probe.py APPLICATION_NAME [--press NAME]
+       atspi_probe.py --serve
 With --press, presses the first control of that name through its action, as a screen
-reader's user does, instead of printing the tree."""
+reader's user does, instead of printing the tree. With --serve, reads application names
+one a line and answers each with its tree as a line of JSON, read afresh each time."""
 
 import json
+import os
 import sys
 
-import pyatspi
+# A reader that lives on would otherwise answer from what libatspi last heard of the
+# program, which it hears only while a main loop runs.
+os.environ["ATSPI_NO_CACHE"] = "1"
+
+import pyatspi  # noqa: E402
+from gi.repository import GLib  # noqa: E402
 
 
 def node(accessible, depth=0):
+    states = accessible.getState()
     entry = {
         "role": accessible.getRoleName(),
         "name": accessible.name or "",
         "description": accessible.description or "",
-        "focusable": accessible.getState().contains(pyatspi.STATE_FOCUSABLE),
-        "focused": accessible.getState().contains(pyatspi.STATE_FOCUSED),
-        "modal": accessible.getState().contains(pyatspi.STATE_MODAL),
-        "pressed": accessible.getState().contains(pyatspi.STATE_PRESSED),
+        "focusable": states.contains(pyatspi.STATE_FOCUSABLE),
+        "focused": states.contains(pyatspi.STATE_FOCUSED),
+        "modal": states.contains(pyatspi.STATE_MODAL),
+        "pressed": states.contains(pyatspi.STATE_PRESSED),
         "children": [],
     }
     # Where it is on the screen, as a screen reader's pointer tools find it.
@@ -57,18 +66,46 @@ def press(application, name):
     return True
 
 
-def main():
-    wanted = sys.argv[1]
+def application_named(wanted):
     desktop = pyatspi.Registry.getDesktop(0)
     for index in range(desktop.childCount):
         application = desktop.getChildAtIndex(index)
         if application is not None and application.name == wanted:
-            if sys.argv[2:3] == ["--press"]:
-                print(json.dumps(press(application, sys.argv[3])))
-            else:
-                print(json.dumps(node(application)))
-            return 0
-    print(json.dumps(None))
+            return application
+    return None
+
+
+def tree(wanted):
+    application = application_named(wanted)
+    return node(application) if application is not None else None
+
+
+def serve():
+    context = GLib.MainContext.default()
+    for line in sys.stdin:
+        # What came from the buses since the last read is handled first, so that it
+        # neither piles up nor is taken in during the read.
+        while context.pending():
+            context.iteration(False)
+        try:
+            answer = tree(line.rstrip("\n"))
+        except Exception:  # a program that goes while it is read is not there
+            answer = None
+        print(json.dumps(answer), flush=True)
+    return 0
+
+
+def main():
+    if sys.argv[1:] == ["--serve"]:
+        return serve()
+    wanted = sys.argv[1]
+    application = application_named(wanted)
+    if application is None:
+        print(json.dumps(None))
+    elif sys.argv[2:3] == ["--press"]:
+        print(json.dumps(press(application, sys.argv[3])))
+    else:
+        print(json.dumps(node(application)))
     return 0
 
 

@@ -1,7 +1,6 @@
 """A throw-away X desktop for end-to-end tests: Xvfb with a window manager from the
 table below, on a display number Xvfb picks itself, and helpers to drive and read it."""
 
-import json
 import os
 import re
 import select
@@ -13,7 +12,9 @@ import tempfile
 import threading
 import time
 
-PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_probe.py")
+# The probe's one-shot use is the tests' own too.
+from accessibility_reader import PROBE, AccessibilityReader  # noqa: F401
+from display_connection import DisplayConnection
 
 # The window managers the program is tried under: the ones Debian's desktops and the
 # popular light sessions use. One row each; None is a bare X server.
@@ -38,12 +39,15 @@ FRAME_REQUESTS_UNANSWERED = {"fluxbox", "kwin"}
 
 class DesktopSession:
     def __init__(self, width=1024, height=768, extra_env=None, session_bus=False,
-                 window_manager="openbox", monitors=None, screens_before=()):
+                 window_manager="openbox", monitors=None, screens_before=(), key_repeat=None):
         # screens_before: (width, height) of X screens numbered ahead of the desktop's own,
-        # which is then the last; DISPLAY names it, as :0.1 names the second.
+        # which is then the last; DISPLAY names it, as :0.1 names the second. key_repeat:
+        # (delay, interval) in milliseconds of a held key's repeats, else the server's own.
         self.width, self.height = width, height
         self.window_manager = window_manager
         self.processes = []
+        self.reader = None
+        self.accessibility_reader = AccessibilityReader()
         # Window managers write their settings under HOME; each desktop has a home of its own.
         self.home = tempfile.mkdtemp(prefix="halvenor-desktop-")
         read_end, write_end = os.pipe()
@@ -51,8 +55,11 @@ class DesktopSession:
         sizes = list(screens_before) + [(width, height)]
         screens = [argument for number, (w, h) in enumerate(sizes)
                    for argument in ("-screen", str(number), f"{w}x{h}x24")]
+        repeat = ["-ardelay", str(key_repeat[0]), "-arinterval", str(key_repeat[1])] \
+            if key_repeat else []
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end)] + screens + ["-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_end)] + screens + repeat +
+            ["-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.processes.append(xvfb)
@@ -93,15 +100,16 @@ class DesktopSession:
         def managing():
             if process.poll() is not None:
                 raise AssertionError(f"{command[0]} exited with status {process.returncode}")
+            root = self.x().root()
             check = re.search(r"window id # (0x[0-9a-f]+)",
-                              self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]))
+                              self.property(root, "_NET_SUPPORTING_WM_CHECK"))
             # The check window names the window manager once it has taken the screen; icewm
             # publishes its work area a moment later, and a window opened in between is
             # centred on the whole screen.
-            return (check and "_NET_WM_NAME" in self.run(["xprop", "-id", check.group(1),
-                                                          "_NET_WM_NAME"])
+            return (check and "_NET_WM_NAME" in self.property(int(check.group(1), 16),
+                                                              "_NET_WM_NAME")
                     and (command[0] in WITHOUT_WORK_AREA
-                         or "=" in self.run(["xprop", "-root", "_NET_WORKAREA"])))
+                         or "=" in self.property(root, "_NET_WORKAREA")))
         try:
             self.wait_for(managing, f"{command[0]} to manage the screen", timeout=30)
         except BaseException:
@@ -147,9 +155,7 @@ class DesktopSession:
     def accessible_tree(self, application):
         """The program's tree as a screen reader reads it, with each part's screen extents."""
         def read():
-            out = subprocess.run(["/usr/bin/python3", PROBE, application], env=self.env,
-                                 capture_output=True, text=True, timeout=60).stdout
-            tree = json.loads(out) if out.strip() else None
+            tree = self.accessibility_reader.tree(application, self.env)
             return tree if tree and tree["children"] else None
         return self.wait_for(read, "the program on the accessibility bus", timeout=30)
 
@@ -162,27 +168,26 @@ class DesktopSession:
         self.click_at(centre(self.controls(application)[name]["extents"]))
 
     def click_at(self, point):
-        self.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1"],
-                 check=True)
+        if not self.x().click(*point):
+            self.run(["xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1"],
+                     check=True)
 
     def primary_monitor(self):
         """As the X server lists it now: the monitor of the primary output where one is
         marked primary (mutter marks Xvfb's one output so), else the primary one set up."""
         if not shutil.which("xrandr"):
             return next((x, y, w, h) for _, x, y, w, h, primary in self.monitors if primary)
-        listed = re.findall(r"^\s*\d+: (\+?)(\*?)\S+ (\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)",
-                            self.run(["xrandr", "--listmonitors"]), re.M)
-        monitors = [(automatic + star, (int(x), int(y), int(w), int(h)))
-                    for automatic, star, w, h, x, y in listed]
-        for marks in ("+*", "*"):
-            chosen = next((area for mark, area in monitors if mark == marks), None)
+        monitors = self.x().monitors()
+        for marks in ((True, True), (False, True)):
+            chosen = next((area for *mark, area in monitors if tuple(mark) == marks), None)
             if chosen:
                 return chosen
-        return monitors[0][1]
+        return monitors[0][2]
 
     def work_area(self):
         """The desktop less its panels (_NET_WORKAREA), on the primary monitor."""
-        numbers = [int(n) for n in re.findall(r"-?\d+", self.run(["xprop", "-root", "_NET_WORKAREA"]))]
+        numbers = [int(n) for n in re.findall(r"-?\d+",
+                                              self.property(self.x().root(), "_NET_WORKAREA"))]
         x, y, w, h = numbers[:4] if len(numbers) >= 4 else (0, 0, self.width, self.height)
         mx, my, mw, mh = self.primary_monitor()
         left, top = max(x, mx), max(y, my)
@@ -216,7 +221,17 @@ class DesktopSession:
         self.processes.append(process)
         return process
 
+    def x(self):
+        """The session's own connection to the display, for reading it."""
+        if self.reader is None:
+            self.reader = DisplayConnection(self.display)
+        return self.reader
+
     def stop(self):
+        self.accessibility_reader.stop()
+        if self.reader is not None:
+            self.reader.close()
+            self.reader = None
         if getattr(self, "panel_connection", None) is not None:
             self.panel_connection.close()
             self.panel_connection = None
@@ -250,22 +265,23 @@ class DesktopSession:
     @staticmethod
     def wait_for(condition, what, timeout=30.0):
         deadline = time.monotonic() + timeout
+        pause = 0.005
         while time.monotonic() < deadline:
             value = condition()
             if value:
                 return value
-            time.sleep(0.05)
+            # Soon looked at again, most things take milliseconds; a long wait costs little.
+            time.sleep(pause)
+            pause = min(pause * 2, 0.05)
         raise AssertionError(f"timed out waiting for {what}")
 
     def visible_windows(self):
-        out = self.run(["xdotool", "search", "--onlyvisible", "--name", "."])
-        return [int(line) for line in out.split()]
+        return self.x().titled_windows(visible=True)
 
     def named_windows(self):
         """Every window with a title, shown or not: one the program has made and asked to
         be shown counts before a window manager has mapped it."""
-        out = self.run(["xdotool", "search", "--name", "."])
-        return [int(line) for line in out.split()]
+        return self.x().titled_windows(visible=False)
 
     def window_named(self, title, exclude=(), timeout=30.0, shown=True):
         """The visible window whose title is exactly this, once there is one; with shown
@@ -278,19 +294,18 @@ class DesktopSession:
         return self.wait_for(find, f"a window titled {title!r}", timeout=timeout)
 
     def title(self, window):
-        out = self.run(["xprop", "-id", str(window), "_NET_WM_NAME"])
-        match = re.search(r'= "(.*)"$', out.strip())
+        match = re.search(r'= "(.*)"$', self.property(window, "_NET_WM_NAME"))
         return match.group(1) if match else None
 
     def property(self, window, name):
-        return self.run(["xprop", "-id", str(window), name]).strip()
+        """As xprop prints it."""
+        text = self.x().property_text(window, name)
+        if text is None:
+            text = self.run(["xprop", "-id", str(window), name])
+        return text.strip()
 
     def client_geometry(self, window):
-        out = self.run(["xwininfo", "-id", str(window)])
-        values = {key: int(value) for key, value in re.findall(
-            r"(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", out)}
-        return (values["Absolute upper-left X"], values["Absolute upper-left Y"],
-                values["Width"], values["Height"])
+        return self.x().geometry(window)
 
     def frame_extents(self, window):
         if WINDOW_MANAGERS[self.window_manager] is None:
@@ -498,25 +513,22 @@ class DesktopSession:
 
     def has_input_focus(self, window):
         """Whether the keyboard's focus is in this window, where keys now go."""
-        from Xlib import display
-        connection = display.Display(self.display)
-        try:
-            focus = connection.get_input_focus().focus
-            root = connection.screen().root
-            while hasattr(focus, "id") and focus.id not in (window, root.id):
-                focus = focus.query_tree().parent
-            return getattr(focus, "id", None) == window
-        finally:
-            connection.close()
+        connection = self.x().connection
+        focus = connection.get_input_focus().focus
+        root = connection.screen().root
+        while hasattr(focus, "id") and focus.id not in (window, root.id):
+            focus = focus.query_tree().parent
+        return getattr(focus, "id", None) == window
 
     def viewable(self, window):
-        return "IsViewable" in self.run(["xwininfo", "-id", str(window)])
+        return self.x().viewable(window)
 
     def iconic(self, window):
         return "Iconic" in self.property(window, "WM_STATE")
 
     def key(self, name):
-        self.run(["xdotool", "key", name], check=True)
+        if not self.x().key(name):
+            self.run(["xdotool", "key", name], check=True)
 
     def screenshot(self, window, path):
         """The window with its frame, as the user sees it."""
@@ -532,14 +544,10 @@ class DesktopSession:
     def child_windows(self, window):
         """The X windows shown inside this one. A Qt window draws its controls itself and
         shows none; Qt keeps only an unmapped 1x1 window there for _NET_WM_USER_TIME_WINDOW."""
-        from Xlib import X, display
-        connection = display.Display(self.display)
-        try:
-            tree = connection.create_resource_object("window", window).query_tree()
-            return [child.id for child in tree.children
-                    if child.get_attributes().map_state != X.IsUnmapped]
-        finally:
-            connection.close()
+        from Xlib import X
+        tree = self.x().window(window).query_tree()
+        return [child.id for child in tree.children
+                if child.get_attributes().map_state != X.IsUnmapped]
 
     def watch_windows(self):
         """A WindowWatch over every top-level window made from now on."""

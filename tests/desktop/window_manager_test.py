@@ -52,6 +52,12 @@ CENTRING = 2  # pixels
 # pixels of the area's: on a scaled screen the program places windows on its own grid.
 FIRST_FRAME_CENTRING = SCALE
 
+# A quick typist's keyboard: held keys repeat after a quarter of a second, so that a key
+# held through its delay and twenty repeats is soon up again. Repeats come 25 times a
+# second, as the server's own do: a program that reads each release late (torn key
+# repeats) falls no further behind them.
+KEY_REPEAT = (250, 40)  # milliseconds
+
 # Motif hints: flags, functions, decorations; the function bits for minimise and maximise.
 MOTIF_FUNCTIONS, MOTIF_ALL, MOTIF_MINIMIZE, MOTIF_MAXIMIZE = 1, 1, 8, 16
 
@@ -61,14 +67,19 @@ measured = {"window_manager": WINDOW_MANAGER, "scale": SCALE}
 def on_screen(desktop, extents):
     """AT-SPI extents where the X server has them: Qt 6.4 gives them in its logical pixels,
     which on a scaled screen keep the screen's device origin and scale from it."""
-    mx, my = desktop.primary_monitor()[:2]
+    return device_extents(desktop.primary_monitor(), extents)
+
+
+def device_extents(monitor, extents):
+    mx, my = monitor[:2]
     x, y, width, height = extents
     return [round(mx + (x - mx) * SCALE), round(my + (y - my) * SCALE), round(width * SCALE),
             round(height * SCALE)]
 
 
 def device_controls(desktop):
-    return {name: dict(entry, extents=on_screen(desktop, entry["extents"]))
+    monitor = desktop.primary_monitor()
+    return {name: dict(entry, extents=device_extents(monitor, entry["extents"]))
             if "extents" in entry else entry
             for name, entry in desktop.controls(APPLICATION).items()}
 
@@ -97,7 +108,7 @@ class UnderTheWindowManager(unittest.TestCase):
             os.makedirs(SCREENSHOTS, exist_ok=True)
         cls.desktop = DesktopSession(width=2304, height=1024, monitors=MONITORS,
                                      window_manager=WINDOW_MANAGER, session_bus=True,
-                                     extra_env=SCALE_ENV)
+                                     extra_env=SCALE_ENV, key_repeat=KEY_REPEAT)
         try:
             cls.desktop.add_panel(PANEL_HEIGHT)
             cls.desktop.enable_accessibility()
@@ -338,14 +349,15 @@ class UnderTheWindowManager(unittest.TestCase):
 
     def test_held_enter_opens_one_box_that_stays_until_a_fresh_press(self):
         desktop = self.desktop
-        # The focus on Search #1 as a keyboard user puts it there, then Enter held well
-        # past the repeat delay.
+        # The focus on Search #1 as a keyboard user puts it there, then Enter held past
+        # the repeat delay and through its repeats.
         self.desktop.click_at(self.button("Puzzle"))
         desktop.focus(self.main)
         desktop.key("Tab")
         made = self.windows_made()
+        held = self.repeating_hold()
         desktop.run(["xdotool", "keydown", "Return"], check=True)
-        time.sleep(1.5)
+        time.sleep(held)
         desktop.run(["xdotool", "keyup", "Return"], check=True)
         box = desktop.window_named(APPLICATION, exclude=(self.main,))
         boxes = self.boxes_made_since(made)
@@ -395,14 +407,11 @@ class UnderTheWindowManager(unittest.TestCase):
         """The boxes shown while the key is held down past the display's repeat delay and
         through twenty repeats, each change of them in turn."""
         desktop = self.desktop
-        settings = desktop.run(["xset", "q"], check=True).split()
-        self.assertEqual(settings[settings.index("repeat:") + 1], "on", "no key repeat")
-        delay = int(settings[settings.index("delay:") + 1])
-        rate = int(settings[settings.index("rate:") + 1])
+        held = self.repeating_hold()
         shown = []
         desktop.run(["xdotool", "keydown", key], check=True)
         try:
-            held_until = time.monotonic() + delay / 1000 + 20 / rate
+            held_until = time.monotonic() + held
             while time.monotonic() < held_until:
                 # Some window managers' stacking lists a window twice for a moment.
                 boxes = sorted(set(self.boxes()))
@@ -411,6 +420,15 @@ class UnderTheWindowManager(unittest.TestCase):
         finally:
             desktop.run(["xdotool", "keyup", key], check=True)
         return shown
+
+    def repeating_hold(self):
+        """Seconds a key is held for past the display's repeat delay and through twenty of
+        its repeats."""
+        settings = self.desktop.run(["xset", "q"], check=True).split()
+        self.assertEqual(settings[settings.index("repeat:") + 1], "on", "no key repeat")
+        delay = int(settings[settings.index("delay:") + 1])
+        rate = int(settings[settings.index("rate:") + 1])
+        return delay / 1000 + 20 / rate
 
     def assert_focus_comes_to(self, name, what):
         def focused():
