@@ -33,7 +33,7 @@ public:
     // Centres the window and shows it by calling show (QWidget::show() where none is
     // given); prepares it first where that was not done. Where the window manager was
     // asked for the frame and has not answered in a short wait, the window is shown once
-    // it has (or LateAnswerWait has passed), without blocking.
+    // it has taken the request in, without blocking.
     static void ShowCentred(QWidget* window, const std::function<void()>& show = {});
 
     // The part of the screen windows are placed in: the primary screen less its panels.
@@ -53,6 +53,7 @@ private:
 
     std::optional<QMargins> KnownFrame() const;
     void AwaitRequestedFrame() const;
+    void AskForWordOfTheRequest();
     void Place(const QMargins& frame);
     void ShowNow();
     void ShowByGravity(const std::function<void()>& show);

@@ -306,6 +306,13 @@ bool TWindowManagerHints::IsMapping(const void* event, const QWindow* window)
            static_cast<const xcb_map_notify_event_t*>(event)->window == window->winId();
 }
 
+bool TWindowManagerHints::IsConfigured(const void* event, const QWindow* window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    return (generic->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY && window->handle() != nullptr &&
+           static_cast<const xcb_configure_notify_event_t*>(event)->window == window->winId();
+}
+
 void TWindowManagerHints::RestoreQtsGravity(const QWindow* window)
 {
     xcb_connection_t* connection = Connection();

@@ -50,6 +50,9 @@ public:
     // Whether an event from the display says the window was mapped.
     static bool IsMapping(const void* event, const QWindow* window);
 
+    // Whether an event from the display says the window was moved or resized.
+    static bool IsConfigured(const void* event, const QWindow* window);
+
     // Whether an event from the display says the window's frame was (re)published.
     static bool IsFrameExtentsChange(const void* event, const QWindow* window);
 
