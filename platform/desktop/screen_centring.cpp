@@ -134,7 +134,7 @@ void TScreenCentring::AwaitRequestedFrame() const
 // was made at its size and asked for at once: every configure it has came after.)
 void TScreenCentring::AskForWordOfTheRequest()
 {
-    window->move(window->pos() + QPoint(1, 0));
+    TWindowManagerHints::MoveAside(window->windowHandle());
 }
 
 // The window's published frame, else the last one published for a window of its kind.

@@ -306,6 +306,23 @@ bool TWindowManagerHints::IsMapping(const void* event, const QWindow* window)
            static_cast<const xcb_map_notify_event_t*>(event)->window == window->winId();
 }
 
+void TWindowManagerHints::MoveAside(const QWindow* window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const auto geometry =
+        Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    if (geometry == nullptr) {
+        return;
+    }
+    const std::uint32_t x = static_cast<std::uint32_t>(geometry->x + 1);
+    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X, &x);
+    xcb_flush(connection);
+}
+
 bool TWindowManagerHints::IsConfigured(const void* event, const QWindow* window)
 {
     const auto* generic = static_cast<const xcb_generic_event_t*>(event);

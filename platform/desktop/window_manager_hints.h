@@ -50,6 +50,11 @@ public:
     // Whether an event from the display says the window was mapped.
     static bool IsMapping(const void* event, const QWindow* window);
 
+    // Moves the window a pixel to the right on the display, where Qt would only move it
+    // once it shows it. Unmapped, the move goes by way of the window manager, which passes
+    // it on in turn.
+    static void MoveAside(const QWindow* window);
+
     // Whether an event from the display says the window was moved or resized.
     static bool IsConfigured(const void* event, const QWindow* window);
 

@@ -26,6 +26,8 @@ SCREENSHOTS = os.environ.get("HALVENOR_SCREENSHOTS")
 SLOW_KEY_READER = os.environ.get("HALVENOR_SLOW_KEY_READER")
 # One that makes it see a held key's repeats as presses and releases of the user's own.
 TORN_KEY_REPEATS = os.environ.get("HALVENOR_TORN_KEY_REPEATS")
+UNANSWERING_WINDOW_MANAGER = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                          "unanswering_window_manager.py")
 
 # What each window manager that takes the box's Motif hints at their word leaves out of
 # the actions it offers for the box; the others offer them whatever a program asks. KWin
@@ -581,6 +583,27 @@ class WhileTheWindowManagerIsPaused(unittest.TestCase):
         process.terminate()
         process.wait(timeout=10)
         desktop.wait_for(lambda: desktop.gone(main), "the window to go")
+
+
+class UnderAWindowManagerThatNeverAnswers(unittest.TestCase):
+    """One that says it answers the request for the frame, and does not: a window waiting
+    for the answer would never be shown."""
+
+    def test_window_opens_at_its_size_and_centred(self):
+        if WINDOW_MANAGER != "none" or SCALE != 1:
+            self.skipTest("brings its own window manager: run in the bare row")
+        desktop = DesktopSession(width=1920, height=1080, window_manager="none")
+        self.addCleanup(desktop.stop)
+        desktop.start(["/usr/bin/python3", UNANSWERING_WINDOW_MANAGER])
+        desktop.wait_for(lambda: "window id" in desktop.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), "the window manager to start")
+        process = desktop.start([PROGRAM])
+        self.addCleanup(process.terminate)
+        main = desktop.window_named("Halvenor", timeout=60)
+        self.assertEqual(tuple(desktop.client_geometry(main)[2:]), CLIENT_SIZE)
+        offset = desktop.wait_until_centred(main, CENTRING)
+        record("unanswered start", list(offset))
+        self.assertLessEqual(max(map(abs, offset)), CENTRING)
 
 
 class AtFractionalScales(unittest.TestCase):
