@@ -21,6 +21,8 @@ namespace {
 constexpr std::chrono::milliseconds AnswerWait{120};
 // Answers come within a millisecond or so; each look costs one round trip to the display.
 constexpr std::chrono::microseconds AnswerPollInterval{100};
+// How often a window waiting for the window manager looks whether it is still there.
+constexpr std::chrono::milliseconds WindowManagerCheckInterval{500};
 
 // The frame the window manager last published for a window of each kind (normal window,
 // dialog). It frames windows of one kind alike, so the next one is placed from it at once,
@@ -37,6 +39,9 @@ TScreenCentring::TScreenCentring(QWidget* window)
     : QObject(window)
     , window(window)
 {
+    windowManagerCheck.setInterval(WindowManagerCheckInterval);
+    connect(&windowManagerCheck, &QTimer::timeout, this,
+            &TScreenCentring::ShowIfTheWindowManagerHasGone);
 }
 
 TScreenCentring::~TScreenCentring()
@@ -134,7 +139,22 @@ void TScreenCentring::AwaitRequestedFrame() const
 // was made at its size and asked for at once: every configure it has came after.)
 void TScreenCentring::AskForWordOfTheRequest()
 {
+    askedWindowManager = TWindowManagerHints::ScreenManager();
+    if (askedWindowManager == 0) {
+        ShowNow();
+        return;
+    }
     TWindowManagerHints::MoveAside(window->windowHandle());
+    windowManagerCheck.start();
+}
+
+// One that has gone (killed, or replaced by another) takes nothing in any more: no other
+// would map the window.
+void TScreenCentring::ShowIfTheWindowManagerHasGone()
+{
+    if (TWindowManagerHints::ScreenManager() != askedWindowManager) {
+        ShowNow();
+    }
 }
 
 // The window's published frame, else the last one published for a window of its kind.
@@ -165,6 +185,7 @@ void TScreenCentring::ShowNow()
     if (!pendingShow) {
         return;
     }
+    windowManagerCheck.stop();
     const std::function<void()> show = std::exchange(pendingShow, {});
     if (const std::optional<QMargins> frame = KnownFrame()) {
         Place(*frame);

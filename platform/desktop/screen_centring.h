@@ -9,7 +9,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -54,6 +56,7 @@ private:
     std::optional<QMargins> KnownFrame() const;
     void AwaitRequestedFrame() const;
     void AskForWordOfTheRequest();
+    void ShowIfTheWindowManagerHasGone();
     void Place(const QMargins& frame);
     void ShowNow();
     void ShowByGravity(const std::function<void()>& show);
@@ -66,6 +69,8 @@ private:
     bool frameRequested = false;
     QElapsedTimer sinceRequest;
     std::function<void()> pendingShow;
+    std::uint32_t askedWindowManager = 0;
+    QTimer windowManagerCheck;
     bool gravityRewritten = false;
     bool listening = false;
 };

@@ -114,11 +114,11 @@ xcb_atom_t WindowManagerSelection(xcb_connection_t* connection, int screen)
     return atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-bool IsOwned(xcb_connection_t* connection, xcb_atom_t selection)
+xcb_window_t SelectionOwner(xcb_connection_t* connection, xcb_atom_t selection)
 {
     const auto owner = Owned(xcb_get_selection_owner_reply(
         connection, xcb_get_selection_owner(connection, selection), nullptr));
-    return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
+    return owner != nullptr ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
 }
 
 // The X screen Qt opens its windows on, the display's default: on a display of several X
@@ -215,7 +215,7 @@ bool TWindowManagerHints::RequestFrameExtents(const QWindow* window)
         return false;
     }
     const xcb_atom_t selection = WindowManagerSelection(connection, screen.Number);
-    if (selection == XCB_ATOM_NONE || !IsOwned(connection, selection)) {
+    if (selection == XCB_ATOM_NONE || SelectionOwner(connection, selection) == XCB_WINDOW_NONE) {
         return false;
     }
     xcb_client_message_event_t request{};
@@ -228,6 +228,18 @@ bool TWindowManagerHints::RequestFrameExtents(const QWindow* window)
                    reinterpret_cast<const char*>(&request));
     xcb_flush(connection);
     return true;
+}
+
+std::uint32_t TWindowManagerHints::ScreenManager()
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr) {
+        return XCB_WINDOW_NONE;
+    }
+    const xcb_atom_t selection =
+        WindowManagerSelection(connection, ScreenOfWindows(connection).Number);
+    return selection != XCB_ATOM_NONE ? SelectionOwner(connection, selection)
+                                      : xcb_window_t{XCB_WINDOW_NONE};
 }
 
 std::optional<QMargins> TWindowManagerHints::FrameExtents(const QWindow* window)

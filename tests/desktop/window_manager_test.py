@@ -584,6 +584,25 @@ class WhileTheWindowManagerIsPaused(unittest.TestCase):
         process.wait(timeout=10)
         desktop.wait_for(lambda: desktop.gone(main), "the window to go")
 
+    def test_window_opens_centred_when_the_window_manager_goes_meanwhile(self):
+        """Killed before it took in what waited for it: nobody else would map the window."""
+        if WINDOW_MANAGER != "openbox" or SCALE != 1:
+            self.skipTest("run in the openbox row")
+        desktop = DesktopSession(width=1920, height=1080, window_manager=WINDOW_MANAGER)
+        self.addCleanup(desktop.stop)
+        desktop.window_manager_process.send_signal(signal.SIGSTOP)
+        process = desktop.start([PROGRAM])
+        self.addCleanup(process.terminate)
+        wait_until_waiting_for_the_window_manager(desktop)
+        desktop.window_manager_process.kill()
+        desktop.window_manager_process.wait(timeout=10)
+        main = desktop.window_named("Halvenor", timeout=60)
+        x, y, width, height = desktop.client_geometry(main)
+        self.assertEqual((width, height), CLIENT_SIZE)
+        offset = [x + width / 2 - desktop.width / 2, y + height / 2 - desktop.height / 2]
+        record("start as the window manager went", offset)
+        self.assertLessEqual(max(map(abs, offset)), CENTRING)
+
 
 class UnderAWindowManagerThatNeverAnswers(unittest.TestCase):
     """One that says it answers the request for the frame, and does not: a window waiting
