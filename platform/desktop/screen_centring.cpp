@@ -21,7 +21,8 @@ namespace {
 constexpr std::chrono::milliseconds AnswerWait{120};
 // Answers come within a millisecond or so; each look costs one round trip to the display.
 constexpr std::chrono::microseconds AnswerPollInterval{100};
-// How often a window waiting for the window manager looks whether it is still there.
+// How often a window waiting for the window manager looks whether it is still there, and
+// moves aside again.
 constexpr std::chrono::milliseconds WindowManagerCheckInterval{500};
 
 // The frame the window manager last published for a window of each kind (normal window,
@@ -40,8 +41,7 @@ TScreenCentring::TScreenCentring(QWidget* window)
     , window(window)
 {
     windowManagerCheck.setInterval(WindowManagerCheckInterval);
-    connect(&windowManagerCheck, &QTimer::timeout, this,
-            &TScreenCentring::ShowIfTheWindowManagerHasGone);
+    connect(&windowManagerCheck, &QTimer::timeout, this, &TScreenCentring::LookForTheWindowManager);
 }
 
 TScreenCentring::~TScreenCentring()
@@ -149,11 +149,14 @@ void TScreenCentring::AskForWordOfTheRequest()
 }
 
 // One that has gone (killed, or replaced by another) takes nothing in any more: no other
-// would map the window.
-void TScreenCentring::ShowIfTheWindowManagerHasGone()
+// would map the window. One that is still there is given more to read: openbox, resumed
+// after a stop, can leave what came meanwhile unread until something more comes.
+void TScreenCentring::LookForTheWindowManager()
 {
     if (TWindowManagerHints::ScreenManager() != askedWindowManager) {
         ShowNow();
+    } else {
+        TWindowManagerHints::MoveAside(window->windowHandle());
     }
 }
 

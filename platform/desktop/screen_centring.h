@@ -56,7 +56,7 @@ private:
     std::optional<QMargins> KnownFrame() const;
     void AwaitRequestedFrame() const;
     void AskForWordOfTheRequest();
-    void ShowIfTheWindowManagerHasGone();
+    void LookForTheWindowManager();
     void Place(const QMargins& frame);
     void ShowNow();
     void ShowByGravity(const std::function<void()>& show);
