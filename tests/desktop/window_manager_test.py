@@ -590,6 +590,8 @@ class WhileTheWindowManagerIsPaused(unittest.TestCase):
             self.skipTest("run in the openbox row")
         desktop = DesktopSession(width=1920, height=1080, window_manager=WINDOW_MANAGER)
         self.addCleanup(desktop.stop)
+        # Stopped while it still sets up the desktop, openbox can hold the display grabbed.
+        desktop.wait_for_window_manager()
         desktop.window_manager_process.send_signal(signal.SIGSTOP)
         process = desktop.start([PROGRAM])
         self.addCleanup(process.terminate)
