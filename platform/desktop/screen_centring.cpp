@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -18,13 +17,13 @@
 namespace {
 
 // Window managers that answer the request do so within tens of milliseconds; past this
-// the program stops blocking on the answer (see LateAnswerWait).
+// the program stops blocking on the answer and waits for it in its event loop.
 constexpr std::chrono::milliseconds AnswerWait{120};
 // Answers come within a millisecond or so; each look costs one round trip to the display.
 constexpr std::chrono::microseconds AnswerPollInterval{100};
-// How long a window waits to be shown for a window manager that has not answered: one
-// stopped or busy for longer than this would not have mapped the window by then anyway.
-constexpr std::chrono::milliseconds LateAnswerWait{1500};
+// How often a window waiting for the window manager looks whether it is still there, and
+// moves aside again.
+constexpr std::chrono::milliseconds WindowManagerCheckInterval{500};
 
 // The frame the window manager last published for a window of each kind (normal window,
 // dialog). It frames windows of one kind alike, so the next one is placed from it at once,
@@ -41,6 +40,8 @@ TScreenCentring::TScreenCentring(QWidget* window)
     : QObject(window)
     , window(window)
 {
+    windowManagerCheck.setInterval(WindowManagerCheckInterval);
+    connect(&windowManagerCheck, &QTimer::timeout, this, &TScreenCentring::LookForTheWindowManager);
 }
 
 TScreenCentring::~TScreenCentring()
@@ -83,12 +84,13 @@ void TScreenCentring::ShowCentred(QWidget* window, const std::function<void()>& 
     centring->pendingShow = show ? show : [window] { window->show(); };
     centring->Listen();
     centring->AwaitRequestedFrame();
-    // A window manager that was asked for the frame and has not answered yet handles
-    // requests in order: it could not map the window sooner than it answers, and the
-    // window is shown placed from the frame it really gets.
+    // A window manager that was asked for the frame and has not answered yet (stopped, or
+    // busy however long) could not map the window sooner than it answers: the window is
+    // shown once it has, placed from the frame it really gets. Centre gravity is no
+    // stand-in for the frame there: openbox and icewm put the frame off centre by it.
     if (centring->frameRequested &&
         !TWindowManagerHints::FrameExtents(window->windowHandle()).has_value()) {
-        QTimer::singleShot(LateAnswerWait, centring, &TScreenCentring::ShowNow);
+        centring->AskForWordOfTheRequest();
         return;
     }
     centring->ShowNow();
@@ -131,6 +133,33 @@ void TScreenCentring::AwaitRequestedFrame() const
     }
 }
 
+// The window manager takes in requests in order. The window, still unmapped, is moved
+// aside: once the window manager has passed that move on to the display, it has taken in
+// the frame request before it, answered or not, and the window is shown then. (The window
+// was made at its size and asked for at once: every configure it has came after.)
+void TScreenCentring::AskForWordOfTheRequest()
+{
+    askedWindowManager = TWindowManagerHints::ScreenManager();
+    if (askedWindowManager == 0) {
+        ShowNow();
+        return;
+    }
+    TWindowManagerHints::MoveAside(window->windowHandle());
+    windowManagerCheck.start();
+}
+
+// One that has gone (killed, or replaced by another) takes nothing in any more: no other
+// would map the window. One that is still there is given more to read: openbox, resumed
+// after a stop, can leave what came meanwhile unread until something more comes.
+void TScreenCentring::LookForTheWindowManager()
+{
+    if (TWindowManagerHints::ScreenManager() != askedWindowManager) {
+        ShowNow();
+    } else {
+        TWindowManagerHints::MoveAside(window->windowHandle());
+    }
+}
+
 // The window's published frame, else the last one published for a window of its kind.
 std::optional<QMargins> TScreenCentring::KnownFrame() const
 {
@@ -159,6 +188,7 @@ void TScreenCentring::ShowNow()
     if (!pendingShow) {
         return;
     }
+    windowManagerCheck.stop();
     const std::function<void()> show = std::exchange(pendingShow, {});
     if (const std::optional<QMargins> frame = KnownFrame()) {
         Place(*frame);
@@ -199,7 +229,8 @@ bool TScreenCentring::nativeEventFilter(const QByteArray& eventType, void* messa
     if (eventType != "xcb_generic_event_t") {
         return false;
     }
-    if (TWindowManagerHints::IsFrameExtentsChange(message, window->windowHandle())) {
+    if (TWindowManagerHints::IsFrameExtentsChange(message, window->windowHandle()) ||
+        TWindowManagerHints::IsConfigured(message, window->windowHandle())) {
         QMetaObject::invokeMethod(this, &TScreenCentring::ShowNow, Qt::QueuedConnection);
     } else if (TWindowManagerHints::IsMapping(message, window->windowHandle())) {
         QMetaObject::invokeMethod(

@@ -9,7 +9,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -33,7 +35,7 @@ public:
     // Centres the window and shows it by calling show (QWidget::show() where none is
     // given); prepares it first where that was not done. Where the window manager was
     // asked for the frame and has not answered in a short wait, the window is shown once
-    // it has (or LateAnswerWait has passed), without blocking.
+    // it has taken the request in, without blocking.
     static void ShowCentred(QWidget* window, const std::function<void()>& show = {});
 
     // The part of the screen windows are placed in: the primary screen less its panels.
@@ -53,6 +55,8 @@ private:
 
     std::optional<QMargins> KnownFrame() const;
     void AwaitRequestedFrame() const;
+    void AskForWordOfTheRequest();
+    void LookForTheWindowManager();
     void Place(const QMargins& frame);
     void ShowNow();
     void ShowByGravity(const std::function<void()>& show);
@@ -65,6 +69,8 @@ private:
     bool frameRequested = false;
     QElapsedTimer sinceRequest;
     std::function<void()> pendingShow;
+    std::uint32_t askedWindowManager = 0;
+    QTimer windowManagerCheck;
     bool gravityRewritten = false;
     bool listening = false;
 };

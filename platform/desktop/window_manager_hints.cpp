@@ -114,11 +114,11 @@ xcb_atom_t WindowManagerSelection(xcb_connection_t* connection, int screen)
     return atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-bool IsOwned(xcb_connection_t* connection, xcb_atom_t selection)
+xcb_window_t SelectionOwner(xcb_connection_t* connection, xcb_atom_t selection)
 {
     const auto owner = Owned(xcb_get_selection_owner_reply(
         connection, xcb_get_selection_owner(connection, selection), nullptr));
-    return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
+    return owner != nullptr ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
 }
 
 // The X screen Qt opens its windows on, the display's default: on a display of several X
@@ -215,7 +215,7 @@ bool TWindowManagerHints::RequestFrameExtents(const QWindow* window)
         return false;
     }
     const xcb_atom_t selection = WindowManagerSelection(connection, screen.Number);
-    if (selection == XCB_ATOM_NONE || !IsOwned(connection, selection)) {
+    if (selection == XCB_ATOM_NONE || SelectionOwner(connection, selection) == XCB_WINDOW_NONE) {
         return false;
     }
     xcb_client_message_event_t request{};
@@ -228,6 +228,18 @@ bool TWindowManagerHints::RequestFrameExtents(const QWindow* window)
                    reinterpret_cast<const char*>(&request));
     xcb_flush(connection);
     return true;
+}
+
+std::uint32_t TWindowManagerHints::ScreenManager()
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr) {
+        return XCB_WINDOW_NONE;
+    }
+    const xcb_atom_t selection =
+        WindowManagerSelection(connection, ScreenOfWindows(connection).Number);
+    return selection != XCB_ATOM_NONE ? SelectionOwner(connection, selection)
+                                      : xcb_window_t{XCB_WINDOW_NONE};
 }
 
 std::optional<QMargins> TWindowManagerHints::FrameExtents(const QWindow* window)
@@ -304,6 +316,30 @@ bool TWindowManagerHints::IsMapping(const void* event, const QWindow* window)
     const auto* generic = static_cast<const xcb_generic_event_t*>(event);
     return (generic->response_type & 0x7f) == XCB_MAP_NOTIFY && window->handle() != nullptr &&
            static_cast<const xcb_map_notify_event_t*>(event)->window == window->winId();
+}
+
+void TWindowManagerHints::MoveAside(const QWindow* window)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const auto geometry =
+        Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    if (geometry == nullptr) {
+        return;
+    }
+    const std::uint32_t x = static_cast<std::uint32_t>(geometry->x + 1);
+    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X, &x);
+    xcb_flush(connection);
+}
+
+bool TWindowManagerHints::IsConfigured(const void* event, const QWindow* window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    return (generic->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY && window->handle() != nullptr &&
+           static_cast<const xcb_configure_notify_event_t*>(event)->window == window->winId();
 }
 
 void TWindowManagerHints::RestoreQtsGravity(const QWindow* window)

@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QRect>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -24,6 +25,10 @@ public:
     // whether the request was sent, that is whether an answer is worth waiting for.
     // Creates no window.
     static bool RequestFrameExtents(const QWindow* window);
+
+    // The window that holds the WM_Sn selection of the screen windows open on, for the
+    // window manager that runs there; 0 where none does.
+    static std::uint32_t ScreenManager();
 
     // The published frame in the window's logical pixels; none while the window manager
     // has published none (no window manager, or not yet).
@@ -49,6 +54,14 @@ public:
 
     // Whether an event from the display says the window was mapped.
     static bool IsMapping(const void* event, const QWindow* window);
+
+    // Moves the window a pixel to the right on the display, where Qt would only move it
+    // once it shows it. Unmapped, the move goes by way of the window manager, which passes
+    // it on in turn.
+    static void MoveAside(const QWindow* window);
+
+    // Whether an event from the display says the window was moved or resized.
+    static bool IsConfigured(const void* event, const QWindow* window);
 
     // Whether an event from the display says the window's frame was (re)published.
     static bool IsFrameExtentsChange(const void* event, const QWindow* window);

@@ -26,6 +26,8 @@ SCREENSHOTS = os.environ.get("HALVENOR_SCREENSHOTS")
 SLOW_KEY_READER = os.environ.get("HALVENOR_SLOW_KEY_READER")
 # One that makes it see a held key's repeats as presses and releases of the user's own.
 TORN_KEY_REPEATS = os.environ.get("HALVENOR_TORN_KEY_REPEATS")
+UNANSWERING_WINDOW_MANAGER = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                          "unanswering_window_manager.py")
 
 # What each window manager that takes the box's Motif hints at their word leaves out of
 # the actions it offers for the box; the others offer them whatever a program asks. KWin
@@ -599,6 +601,48 @@ class WhileTheWindowManagerIsPaused(unittest.TestCase):
         process.terminate()
         process.wait(timeout=10)
         desktop.wait_for(lambda: desktop.gone(main), "the window to go")
+
+    def test_window_opens_centred_when_the_window_manager_goes_meanwhile(self):
+        """Killed before it took in what waited for it: nobody else would map the window."""
+        if WINDOW_MANAGER != "openbox" or SCALE != 1:
+            self.skipTest("run in the openbox row")
+        desktop = DesktopSession(width=1920, height=1080, window_manager=WINDOW_MANAGER)
+        self.addCleanup(desktop.stop)
+        # Stopped while it still sets up the desktop, openbox can hold the display grabbed.
+        desktop.wait_for_window_manager()
+        desktop.window_manager_process.send_signal(signal.SIGSTOP)
+        process = desktop.start([PROGRAM])
+        self.addCleanup(process.terminate)
+        wait_until_waiting_for_the_window_manager(desktop)
+        desktop.window_manager_process.kill()
+        desktop.window_manager_process.wait(timeout=10)
+        main = desktop.window_named("Halvenor", timeout=60)
+        x, y, width, height = desktop.client_geometry(main)
+        self.assertEqual((width, height), CLIENT_SIZE)
+        offset = [x + width / 2 - desktop.width / 2, y + height / 2 - desktop.height / 2]
+        record("start as the window manager went", offset)
+        self.assertLessEqual(max(map(abs, offset)), CENTRING)
+
+
+class UnderAWindowManagerThatNeverAnswers(unittest.TestCase):
+    """One that says it answers the request for the frame, and does not: a window waiting
+    for the answer would never be shown."""
+
+    def test_window_opens_at_its_size_and_centred(self):
+        if WINDOW_MANAGER != "none" or SCALE != 1:
+            self.skipTest("brings its own window manager: run in the bare row")
+        desktop = DesktopSession(width=1920, height=1080, window_manager="none")
+        self.addCleanup(desktop.stop)
+        desktop.start(["/usr/bin/python3", UNANSWERING_WINDOW_MANAGER])
+        desktop.wait_for(lambda: "window id" in desktop.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), "the window manager to start")
+        process = desktop.start([PROGRAM])
+        self.addCleanup(process.terminate)
+        main = desktop.window_named("Halvenor", timeout=60)
+        self.assertEqual(tuple(desktop.client_geometry(main)[2:]), CLIENT_SIZE)
+        offset = desktop.wait_until_centred(main, CENTRING)
+        record("unanswered start", list(offset))
+        self.assertLessEqual(max(map(abs, offset)), CENTRING)
 
 
 class AtFractionalScales(unittest.TestCase):
