@@ -1,6 +1,7 @@
 #include "result_box.h"
 
 #include "application.h"
+#include "box_activation.h"
 #include "focus_return.h"
 #include "form.h"
 #include "key_repeat_filter.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -106,6 +108,8 @@ TResultBox::TResultBox(const std::string& text, QWidget* owner)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     okButton->setFocus();
 
+    activation = new TBoxActivation(this);
+
     // A held key's repeats would close the box it opened; only a fresh press counts.
     auto* repeats = new TKeyRepeatFilter(this);
     repeats->Watch(okButton);
@@ -137,6 +141,7 @@ void TResultBox::showEvent(QShowEvent* event)
     if (windowHandle() != nullptr) {
         windowHandle()->installEventFilter(this);
     }
+    activationChecked = false;
 }
 
 // Without a window manager nobody gives the owner the keyboard once the box is gone, and
@@ -181,6 +186,10 @@ bool TResultBox::eventFilter(QObject* watched, QEvent* event)
     if (watched == windowHandle() && key && !isVisible() && focusInOwner != nullptr) {
         QCoreApplication::sendEvent(focusInOwner, event);
         return true;
+    }
+    if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible() &&
+        windowHandle()->isExposed() && !std::exchange(activationChecked, true)) {
+        activation->ActivateWhereItsOwnerHoldsTheFocus();
     }
     // Once unmapped it is sent no more keys.
     if (watched == windowHandle() && deleteOnceUnmapped && !isVisible() &&

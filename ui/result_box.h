@@ -7,6 +7,7 @@
 #include <string>
 
 class QLabel;
+class TBoxActivation;
 class QPushButton;
 
 class TResultBox : public QDialog {
@@ -44,6 +45,8 @@ private:
     QPushButton* okButton = nullptr;
     QPointer<QWidget> focusInOwner;
     bool deleteOnceUnmapped = false;
+    TBoxActivation* activation = nullptr;
+    bool activationChecked = false;
 };
 
 // Shows the text in a result box titled with the application's title, owned by the main

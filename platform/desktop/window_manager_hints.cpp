@@ -47,16 +47,18 @@ struct TAtoms {
     xcb_atom_t SupportingWindowManagerCheck = XCB_ATOM_NONE;
     xcb_atom_t Name = XCB_ATOM_NONE;
     xcb_atom_t Utf8String = XCB_ATOM_NONE;
+    xcb_atom_t ActiveWindow = XCB_ATOM_NONE;
 };
 
 // Interned once per process, in one round trip.
 const TAtoms& Atoms(xcb_connection_t* connection)
 {
     static const TAtoms atoms = [connection] {
-        constexpr std::size_t Count = 8;
+        constexpr std::size_t Count = 9;
         const std::array<const char*, Count> names{
             "_NET_FRAME_EXTENTS",   "_NET_REQUEST_FRAME_EXTENTS", "_NET_SUPPORTED", "_NET_WORKAREA",
-            "_NET_CURRENT_DESKTOP", "_NET_SUPPORTING_WM_CHECK",   "_NET_WM_NAME",   "UTF8_STRING"};
+            "_NET_CURRENT_DESKTOP", "_NET_SUPPORTING_WM_CHECK",   "_NET_WM_NAME",   "UTF8_STRING",
+            "_NET_ACTIVE_WINDOW"};
         std::array<xcb_intern_atom_cookie_t, Count> cookies{};
         for (std::size_t i = 0; i < names.size(); ++i) {
             cookies[i] = xcb_intern_atom(
@@ -67,8 +69,8 @@ const TAtoms& Atoms(xcb_connection_t* connection)
             const auto reply = Owned(xcb_intern_atom_reply(connection, cookies[i], nullptr));
             values[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         }
-        return TAtoms{values[0], values[1], values[2], values[3],
-                      values[4], values[5], values[6], values[7]};
+        return TAtoms{values[0], values[1], values[2], values[3], values[4],
+                      values[5], values[6], values[7], values[8]};
     }();
     return atoms;
 }
@@ -228,6 +230,47 @@ bool TWindowManagerHints::RequestFrameExtents(const QWindow* window)
                    reinterpret_cast<const char*>(&request));
     xcb_flush(connection);
     return true;
+}
+
+void TWindowManagerHints::RequestActivation(const QWindow* window, std::uint32_t timestamp,
+                                            const QWindow* active)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
+        return;
+    }
+    const TXScreen screen = ScreenOfWindows(connection);
+    if (screen.Root == XCB_WINDOW_NONE) {
+        return;
+    }
+    constexpr std::uint32_t FromAnApplication = 1;
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = static_cast<xcb_window_t>(window->winId());
+    request.type = Atoms(connection).ActiveWindow;
+    request.data.data32[0] = FromAnApplication;
+    request.data.data32[1] = timestamp;
+    request.data.data32[2] = active != nullptr && active->handle() != nullptr
+                                 ? static_cast<std::uint32_t>(active->winId())
+                                 : std::uint32_t{XCB_WINDOW_NONE};
+    xcb_send_event(connection, 0, screen.Root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
+}
+
+std::optional<std::uint32_t> TWindowManagerHints::PressTime(const void* event)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    switch (generic->response_type & 0x7f) {
+    case XCB_KEY_PRESS:
+        return static_cast<const xcb_key_press_event_t*>(event)->time;
+    case XCB_BUTTON_PRESS:
+        return static_cast<const xcb_button_press_event_t*>(event)->time;
+    default:
+        return std::nullopt;
+    }
 }
 
 std::uint32_t TWindowManagerHints::ScreenManager()

@@ -26,6 +26,16 @@ public:
     // Creates no window.
     static bool RequestFrameExtents(const QWindow* window);
 
+    // Asks the window manager to make the window active, as the program's own request made
+    // at the timestamp, in place of the active window given (none: null). The window
+    // manager may refuse a request older than the user's latest activity it knows of.
+    static void RequestActivation(const QWindow* window, std::uint32_t timestamp,
+                                  const QWindow* active);
+
+    // The time an event from the display says a key or a button was pressed; none for
+    // any other event.
+    static std::optional<std::uint32_t> PressTime(const void* event);
+
     // The window that holds the WM_Sn selection of the screen windows open on, for the
     // window manager that runs there; 0 where none does.
     static std::uint32_t ScreenManager();
