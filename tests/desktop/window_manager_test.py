@@ -3,9 +3,9 @@ HALVENOR_WINDOW_MANAGER: two monitors with a panel on the primary one, the windo
 its result boxes driven with the mouse and keys, where the buttons are read from the
 program's accessibility tree. Writes the offsets it measured to HALVENOR_RESULTS."""
 
+import contextlib
 import json
 import os
-import signal
 import sys
 import time
 import unittest
@@ -578,13 +578,10 @@ class WhileTheWindowManagerIsPaused(unittest.TestCase):
                 watch.stop()
 
     def start_paused(self, desktop, watch, start):
-        desktop.window_manager_process.send_signal(signal.SIGSTOP)
-        try:
+        with desktop.window_manager_paused():
             process = desktop.start([PROGRAM])
             self.addCleanup(process.terminate)
             wait_until_waiting_for_the_window_manager(desktop)
-        finally:
-            desktop.window_manager_process.send_signal(signal.SIGCONT)
         # A loaded machine may take long to catch up on all that waited.
         main = desktop.window_named("Halvenor", timeout=60)
         desktop.wait_until_managed(main)
@@ -608,14 +605,12 @@ class WhileTheWindowManagerIsPaused(unittest.TestCase):
             self.skipTest("run in the openbox row")
         desktop = DesktopSession(width=1920, height=1080, window_manager=WINDOW_MANAGER)
         self.addCleanup(desktop.stop)
-        # Stopped while it still sets up the desktop, openbox can hold the display grabbed.
-        desktop.wait_for_window_manager()
-        desktop.window_manager_process.send_signal(signal.SIGSTOP)
-        process = desktop.start([PROGRAM])
-        self.addCleanup(process.terminate)
-        wait_until_waiting_for_the_window_manager(desktop)
-        desktop.window_manager_process.kill()
-        desktop.window_manager_process.wait(timeout=10)
+        with desktop.window_manager_paused():
+            process = desktop.start([PROGRAM])
+            self.addCleanup(process.terminate)
+            wait_until_waiting_for_the_window_manager(desktop)
+            desktop.window_manager_process.kill()
+            desktop.window_manager_process.wait(timeout=10)
         main = desktop.window_named("Halvenor", timeout=60)
         x, y, width, height = desktop.client_geometry(main)
         self.assertEqual((width, height), CLIENT_SIZE)
@@ -694,13 +689,11 @@ class OnAScreenSmallerThanTheWindow(unittest.TestCase):
         desktop = DesktopSession(width=1280, height=800, window_manager=WINDOW_MANAGER,
                                  extra_env={"QT_SCALE_FACTOR": "2"})
         self.addCleanup(desktop.stop)
-        if pause:
-            desktop.window_manager_process.send_signal(signal.SIGSTOP)
-        process = desktop.start([PROGRAM])
-        self.addCleanup(process.terminate)
-        if pause:
-            wait_until_waiting_for_the_window_manager(desktop)
-            desktop.window_manager_process.send_signal(signal.SIGCONT)
+        with desktop.window_manager_paused() if pause else contextlib.nullcontext():
+            process = desktop.start([PROGRAM])
+            self.addCleanup(process.terminate)
+            if pause:
+                wait_until_waiting_for_the_window_manager(desktop)
         main = desktop.window_named("Halvenor")
         desktop.wait_until_managed(main)
 
