@@ -40,10 +40,12 @@ FRAME_REQUESTS_UNANSWERED = {"fluxbox", "kwin"}
 
 class DesktopSession:
     def __init__(self, width=1024, height=768, extra_env=None, session_bus=False,
-                 window_manager="openbox", monitors=None, screens_before=(), key_repeat=None):
+                 window_manager="openbox", monitors=None, screens_before=(), key_repeat=None,
+                 window_manager_env=None):
         # screens_before: (width, height) of X screens numbered ahead of the desktop's own,
         # which is then the last; DISPLAY names it, as :0.1 names the second. key_repeat:
         # (delay, interval) in milliseconds of a held key's repeats, else the server's own.
+        # window_manager_env: what the window manager's environment has beside the session's.
         self.width, self.height = width, height
         self.window_manager = window_manager
         self.processes = []
@@ -91,11 +93,11 @@ class DesktopSession:
             self.start_session_bus()
         self.window_manager_process = None
         if command is not None:
-            self.window_manager_process = self.start_window_manager(command)
+            self.window_manager_process = self.start_window_manager(command, window_manager_env)
 
-    def start_window_manager(self, command):
+    def start_window_manager(self, command, extra_env=None):
         """Starts it and waits until it manages the screen; one that cannot start fails."""
-        process = self.start(command)
+        process = self.start(command, extra_env=extra_env)
         self.window_manager_process = process
 
         def managing():

@@ -26,6 +26,8 @@ SCREENSHOTS = os.environ.get("HALVENOR_SCREENSHOTS")
 SLOW_KEY_READER = os.environ.get("HALVENOR_SLOW_KEY_READER")
 # One that makes it see a held key's repeats as presses and releases of the user's own.
 TORN_KEY_REPEATS = os.environ.get("HALVENOR_TORN_KEY_REPEATS")
+# One that holds openbox up between working a frame out and publishing it.
+SLOW_FRAME_ANSWER = os.environ.get("HALVENOR_SLOW_FRAME_ANSWER")
 UNANSWERING_WINDOW_MANAGER = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                           "unanswering_window_manager.py")
 
@@ -576,6 +578,21 @@ class WhileTheWindowManagerIsPaused(unittest.TestCase):
                 self.start_paused(desktop, watch, start)
             finally:
                 watch.stop()
+
+    def test_window_opens_centred_when_the_frame_is_published_late(self):
+        """openbox tells the window where it is as it works the frame out, before it publishes
+        the frame; a busy one can be held up in between."""
+        if WINDOW_MANAGER != "openbox" or not SLOW_FRAME_ANSWER:
+            self.skipTest("holds openbox up")
+        desktop = DesktopSession(width=1920, height=1080, window_manager=WINDOW_MANAGER,
+                                 extra_env=SCALE_ENV,
+                                 window_manager_env={"LD_PRELOAD": SLOW_FRAME_ANSWER})
+        self.addCleanup(desktop.stop)
+        watch = desktop.watch_windows()
+        try:
+            self.start_paused(desktop, watch, "with the frame published late")
+        finally:
+            watch.stop()
 
     def start_paused(self, desktop, watch, start):
         with desktop.window_manager_paused():
