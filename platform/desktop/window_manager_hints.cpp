@@ -380,8 +380,9 @@ void TWindowManagerHints::MoveAside(const QWindow* window)
 
 bool TWindowManagerHints::IsConfigured(const void* event, const QWindow* window)
 {
+    // The server's own notice has the top bit clear; one sent by a client has it set.
     const auto* generic = static_cast<const xcb_generic_event_t*>(event);
-    return (generic->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY && window->handle() != nullptr &&
+    return generic->response_type == XCB_CONFIGURE_NOTIFY && window->handle() != nullptr &&
            static_cast<const xcb_configure_notify_event_t*>(event)->window == window->winId();
 }
 

@@ -70,7 +70,9 @@ public:
     // it on in turn.
     static void MoveAside(const QWindow* window);
 
-    // Whether an event from the display says the window was moved or resized.
+    // Whether the display itself says the window was moved or resized. A window manager's
+    // synthetic word on the place is left out: openbox sends one to a window whose frame it
+    // was asked for while it works the frame out, before it publishes it.
     static bool IsConfigured(const void* event, const QWindow* window);
 
     // Whether an event from the display says the window's frame was (re)published.

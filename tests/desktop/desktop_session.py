@@ -1,6 +1,7 @@
 """A throw-away X desktop for end-to-end tests: Xvfb with a window manager from the
 table below, on a display number Xvfb picks itself, and helpers to drive and read it."""
 
+import contextlib
 import os
 import re
 import select
@@ -39,10 +40,12 @@ FRAME_REQUESTS_UNANSWERED = {"fluxbox", "kwin"}
 
 class DesktopSession:
     def __init__(self, width=1024, height=768, extra_env=None, session_bus=False,
-                 window_manager="openbox", monitors=None, screens_before=(), key_repeat=None):
+                 window_manager="openbox", monitors=None, screens_before=(), key_repeat=None,
+                 window_manager_env=None):
         # screens_before: (width, height) of X screens numbered ahead of the desktop's own,
         # which is then the last; DISPLAY names it, as :0.1 names the second. key_repeat:
         # (delay, interval) in milliseconds of a held key's repeats, else the server's own.
+        # window_manager_env: what the window manager's environment has beside the session's.
         self.width, self.height = width, height
         self.window_manager = window_manager
         self.processes = []
@@ -90,11 +93,11 @@ class DesktopSession:
             self.start_session_bus()
         self.window_manager_process = None
         if command is not None:
-            self.window_manager_process = self.start_window_manager(command)
+            self.window_manager_process = self.start_window_manager(command, window_manager_env)
 
-    def start_window_manager(self, command):
+    def start_window_manager(self, command, extra_env=None):
         """Starts it and waits until it manages the screen; one that cannot start fails."""
-        process = self.start(command)
+        process = self.start(command, extra_env=extra_env)
         self.window_manager_process = process
 
         def managing():
@@ -511,6 +514,47 @@ class DesktopSession:
         finally:
             connection.close()
 
+    @contextlib.contextmanager
+    def window_manager_paused(self, timeout=60.0):
+        """The window manager stopped, as a busy one is, for the block, and resumed however it
+        ends. One that answers round trips is stopped once it has caught up, with nothing
+        left to do about windows gone. Stopped in the middle of its work, a window manager
+        can hold the display grabbed (kwin does as it manages and lets go of windows, openbox
+        as it sets up the desktop), and nothing the test asks of the display would be
+        answered until it runs again: it is let run until it has let go, and stopped again."""
+        if self.answers_round_trips():
+            self.wait_for_window_manager(timeout)
+        process = self.window_manager_process
+        deadline = time.monotonic() + timeout
+        while True:
+            process.send_signal(signal.SIGSTOP)
+            self.wait_for(lambda: stopped(process), f"{self.window_manager} to stop")
+            answered = self.ask_display()
+            if answered.wait(5.0):
+                break
+            process.send_signal(signal.SIGCONT)
+            if not answered.wait(max(0.0, deadline - time.monotonic())):
+                raise AssertionError(f"{self.window_manager} held the display for over "
+                                     f"{timeout:g} s")
+        try:
+            yield
+        finally:
+            process.send_signal(signal.SIGCONT)
+
+    def ask_display(self):
+        """An event set once the display has answered a new client: a grab of a client that
+        does not run keeps it from answering anybody else until that client lets go."""
+        from Xlib import display
+        answered = threading.Event()
+
+        def ask():
+            connection = display.Display(self.display)
+            connection.screen().root.get_geometry()
+            connection.close()
+            answered.set()
+        threading.Thread(target=ask, daemon=True).start()
+        return answered
+
     def has_input_focus(self, window):
         """Whether the keyboard's focus is in this window, where keys now go."""
         connection = self.x().connection
@@ -666,6 +710,12 @@ class WindowWatch:
         self.stopping = True
         self.thread.join(timeout=5)
         self.connection.close()
+
+
+def stopped(process):
+    """Whether the process has taken a stop signal: it runs no further."""
+    with open(f"/proc/{process.pid}/stat") as stat:
+        return stat.read().rpartition(")")[2].split()[0] in ("T", "t")
 
 
 def walk(entry):

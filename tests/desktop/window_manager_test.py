@@ -3,9 +3,9 @@ HALVENOR_WINDOW_MANAGER: two monitors with a panel on the primary one, the windo
 its result boxes driven with the mouse and keys, where the buttons are read from the
 program's accessibility tree. Writes the offsets it measured to HALVENOR_RESULTS."""
 
+import contextlib
 import json
 import os
-import signal
 import sys
 import time
 import unittest
@@ -26,6 +26,8 @@ SCREENSHOTS = os.environ.get("HALVENOR_SCREENSHOTS")
 SLOW_KEY_READER = os.environ.get("HALVENOR_SLOW_KEY_READER")
 # One that makes it see a held key's repeats as presses and releases of the user's own.
 TORN_KEY_REPEATS = os.environ.get("HALVENOR_TORN_KEY_REPEATS")
+# One that holds openbox up between working a frame out and publishing it.
+SLOW_FRAME_ANSWER = os.environ.get("HALVENOR_SLOW_FRAME_ANSWER")
 UNANSWERING_WINDOW_MANAGER = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                           "unanswering_window_manager.py")
 
@@ -577,14 +579,26 @@ class WhileTheWindowManagerIsPaused(unittest.TestCase):
             finally:
                 watch.stop()
 
-    def start_paused(self, desktop, watch, start):
-        desktop.window_manager_process.send_signal(signal.SIGSTOP)
+    def test_window_opens_centred_when_the_frame_is_published_late(self):
+        """openbox tells the window where it is as it works the frame out, before it publishes
+        the frame; a busy one can be held up in between."""
+        if WINDOW_MANAGER != "openbox" or not SLOW_FRAME_ANSWER:
+            self.skipTest("holds openbox up")
+        desktop = DesktopSession(width=1920, height=1080, window_manager=WINDOW_MANAGER,
+                                 extra_env=SCALE_ENV,
+                                 window_manager_env={"LD_PRELOAD": SLOW_FRAME_ANSWER})
+        self.addCleanup(desktop.stop)
+        watch = desktop.watch_windows()
         try:
+            self.start_paused(desktop, watch, "with the frame published late")
+        finally:
+            watch.stop()
+
+    def start_paused(self, desktop, watch, start):
+        with desktop.window_manager_paused():
             process = desktop.start([PROGRAM])
             self.addCleanup(process.terminate)
             wait_until_waiting_for_the_window_manager(desktop)
-        finally:
-            desktop.window_manager_process.send_signal(signal.SIGCONT)
         # A loaded machine may take long to catch up on all that waited.
         main = desktop.window_named("Halvenor", timeout=60)
         desktop.wait_until_managed(main)
@@ -608,14 +622,12 @@ class WhileTheWindowManagerIsPaused(unittest.TestCase):
             self.skipTest("run in the openbox row")
         desktop = DesktopSession(width=1920, height=1080, window_manager=WINDOW_MANAGER)
         self.addCleanup(desktop.stop)
-        # Stopped while it still sets up the desktop, openbox can hold the display grabbed.
-        desktop.wait_for_window_manager()
-        desktop.window_manager_process.send_signal(signal.SIGSTOP)
-        process = desktop.start([PROGRAM])
-        self.addCleanup(process.terminate)
-        wait_until_waiting_for_the_window_manager(desktop)
-        desktop.window_manager_process.kill()
-        desktop.window_manager_process.wait(timeout=10)
+        with desktop.window_manager_paused():
+            process = desktop.start([PROGRAM])
+            self.addCleanup(process.terminate)
+            wait_until_waiting_for_the_window_manager(desktop)
+            desktop.window_manager_process.kill()
+            desktop.window_manager_process.wait(timeout=10)
         main = desktop.window_named("Halvenor", timeout=60)
         x, y, width, height = desktop.client_geometry(main)
         self.assertEqual((width, height), CLIENT_SIZE)
@@ -694,13 +706,11 @@ class OnAScreenSmallerThanTheWindow(unittest.TestCase):
         desktop = DesktopSession(width=1280, height=800, window_manager=WINDOW_MANAGER,
                                  extra_env={"QT_SCALE_FACTOR": "2"})
         self.addCleanup(desktop.stop)
-        if pause:
-            desktop.window_manager_process.send_signal(signal.SIGSTOP)
-        process = desktop.start([PROGRAM])
-        self.addCleanup(process.terminate)
-        if pause:
-            wait_until_waiting_for_the_window_manager(desktop)
-            desktop.window_manager_process.send_signal(signal.SIGCONT)
+        with desktop.window_manager_paused() if pause else contextlib.nullcontext():
+            process = desktop.start([PROGRAM])
+            self.addCleanup(process.terminate)
+            if pause:
+                wait_until_waiting_for_the_window_manager(desktop)
         main = desktop.window_named("Halvenor")
         desktop.wait_until_managed(main)
 
