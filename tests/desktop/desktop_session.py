@@ -663,8 +663,15 @@ class WindowWatch:
                     samples.append((now, viewable, place))
 
     def made_size(self, window):
+        """The size the window was made at; on a busy machine the watch can still be behind
+        a window that is already shown, and catches up first."""
         with self.lock:
-            return self.made.get(window)
+            size = self.made.get(window)
+        if size is None:
+            self.catch_up()
+            with self.lock:
+                size = self.made.get(window)
+        return size
 
     def hidden_since(self, window, since):
         """Whether the window was seen not shown at some time since then."""
