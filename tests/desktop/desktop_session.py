@@ -493,14 +493,17 @@ class DesktopSession:
             root = connection.screen().root
             extents = connection.intern_atom("_NET_FRAME_EXTENTS")
             deadline = time.monotonic() + timeout
+            request = connection.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
             for _ in range(2):
                 window = root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent,
                                             event_mask=X.PropertyChangeMask)
-                root.send_event(protocol.event.ClientMessage(
-                    window=window, client_type=connection.intern_atom("_NET_REQUEST_FRAME_EXTENTS"),
-                    data=(32, [0, 0, 0, 0, 0])),
-                    event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-                connection.flush()
+
+                def ask():
+                    root.send_event(protocol.event.ClientMessage(
+                        window=window, client_type=request, data=(32, [0, 0, 0, 0, 0])),
+                        event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+                    connection.flush()
+                ask()
                 while not any(event.type == X.PropertyNotify and event.window.id == window.id and
                               event.atom == extents
                               for event in [connection.next_event()
@@ -509,7 +512,9 @@ class DesktopSession:
                     if left <= 0:
                         raise AssertionError(f"timed out waiting for {self.window_manager} "
                                              "to answer a request for a frame")
-                    select.select([connection.fileno()], [], [], min(left, 0.5))
+                    if not select.select([connection.fileno()], [], [], min(left, 0.5))[0]:
+                        # Openbox can leave a request unread until something more comes.
+                        ask()
                 window.destroy()
         finally:
             connection.close()
