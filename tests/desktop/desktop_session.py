@@ -15,7 +15,9 @@ import time
 
 # The probe's one-shot use is the tests' own too.
 from accessibility_reader import PROBE, AccessibilityReader  # noqa: F401
-from display_connection import DisplayConnection
+
+# Xlib is imported where it is used: the build runs this file to list the window managers
+# below, where python3-xlib need not be installed (a package build).
 
 # The window managers the program is tried under: the ones Debian's desktops and the
 # popular light sessions use. One row each; None is a bare X server.
@@ -227,6 +229,7 @@ class DesktopSession:
     def x(self):
         """The session's own connection to the display, for reading it."""
         if self.reader is None:
+            from display_connection import DisplayConnection
             self.reader = DisplayConnection(self.display)
         return self.reader
 
