@@ -15,7 +15,9 @@ import time
 
 # The probe's one-shot use is the tests' own too.
 from accessibility_reader import PROBE, AccessibilityReader  # noqa: F401
-from display_connection import DisplayConnection
+
+# Xlib is imported where it is used: the build runs this file to list the window managers
+# below, where python3-xlib need not be installed (a package build).
 
 # The window managers the program is tried under: the ones Debian's desktops and the
 # popular light sessions use. One row each; None is a bare X server.
@@ -227,6 +229,7 @@ class DesktopSession:
     def x(self):
         """The session's own connection to the display, for reading it."""
         if self.reader is None:
+            from display_connection import DisplayConnection
             self.reader = DisplayConnection(self.display)
         return self.reader
 
@@ -493,14 +496,17 @@ class DesktopSession:
             root = connection.screen().root
             extents = connection.intern_atom("_NET_FRAME_EXTENTS")
             deadline = time.monotonic() + timeout
+            request = connection.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
             for _ in range(2):
                 window = root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent,
                                             event_mask=X.PropertyChangeMask)
-                root.send_event(protocol.event.ClientMessage(
-                    window=window, client_type=connection.intern_atom("_NET_REQUEST_FRAME_EXTENTS"),
-                    data=(32, [0, 0, 0, 0, 0])),
-                    event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-                connection.flush()
+
+                def ask():
+                    root.send_event(protocol.event.ClientMessage(
+                        window=window, client_type=request, data=(32, [0, 0, 0, 0, 0])),
+                        event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+                    connection.flush()
+                ask()
                 while not any(event.type == X.PropertyNotify and event.window.id == window.id and
                               event.atom == extents
                               for event in [connection.next_event()
@@ -509,7 +515,9 @@ class DesktopSession:
                     if left <= 0:
                         raise AssertionError(f"timed out waiting for {self.window_manager} "
                                              "to answer a request for a frame")
-                    select.select([connection.fileno()], [], [], min(left, 0.5))
+                    if not select.select([connection.fileno()], [], [], min(left, 0.5))[0]:
+                        # Openbox can leave a request unread until something more comes.
+                        ask()
                 window.destroy()
         finally:
             connection.close()
@@ -663,8 +671,15 @@ class WindowWatch:
                     samples.append((now, viewable, place))
 
     def made_size(self, window):
+        """The size the window was made at; on a busy machine the watch can still be behind
+        a window that is already shown, and catches up first."""
         with self.lock:
-            return self.made.get(window)
+            size = self.made.get(window)
+        if size is None:
+            self.catch_up()
+            with self.lock:
+                size = self.made.get(window)
+        return size
 
     def hidden_since(self, window, since):
         """Whether the window was seen not shown at some time since then."""
