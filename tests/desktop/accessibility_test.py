@@ -5,11 +5,10 @@ import json
 import os
 import re
 import subprocess
-import sys
 import time
 import unittest
 
-from desktop_session import PROBE, DesktopSession, walk
+from desktop_session import DesktopSession, PROBE, run_cases, walk
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
@@ -104,4 +103,4 @@ class ReadByAScreenReader(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    run_cases()

@@ -12,6 +12,7 @@ import sys
 import tempfile
 import threading
 import time
+import unittest
 
 # The probe's one-shot use is the tests' own too.
 from accessibility_reader import PROBE, AccessibilityReader  # noqa: F401
@@ -742,6 +743,14 @@ def walk(entry):
 def centre(extents):
     x, y, width, height = extents
     return x + width // 2, y + height // 2
+
+
+def run_cases():
+    """Runs the script's cases: those named on its command line, or else those whose names
+    hold one of the words in HALVENOR_CASES, as a test run by ctest is given no arguments."""
+    words = os.environ.get("HALVENOR_CASES", "").split()
+    chosen = sys.argv[1:] or [argument for word in words for argument in ("-k", word)]
+    unittest.main(module="__main__", argv=[sys.argv[0], *chosen], verbosity=2)
 
 
 def copy_executable(source, directory, name):

@@ -5,10 +5,9 @@ status bars opaque over the controls of a window made shorter than they are."""
 import math
 import os
 import subprocess
-import sys
 import unittest
 
-from desktop_session import DesktopSession
+from desktop_session import DesktopSession, run_cases
 from theme_test import YELLOW, read_pixels
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
@@ -135,4 +134,4 @@ class Drawn(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    run_cases()

@@ -5,10 +5,9 @@ windows open centred in the desktop they are on, the result box with its text.""
 import os
 import re
 import subprocess
-import sys
 import unittest
 
-from desktop_session import WINDOW_MANAGERS, DesktopSession, walk
+from desktop_session import DesktopSession, WINDOW_MANAGERS, run_cases, walk
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
@@ -118,4 +117,4 @@ class CentredOnDifficultDisplays(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    run_cases()

@@ -6,14 +6,13 @@ import fcntl
 import os
 import re
 import subprocess
-import sys
 import threading
 import time
 import tty
 import unittest
 
 from accessibility_test import SEARCH_1_TEXT, with_time_masked
-from desktop_session import DesktopSession
+from desktop_session import DesktopSession, run_cases
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
@@ -196,4 +195,4 @@ class SpokenByOrca(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    run_cases()

@@ -6,11 +6,10 @@ import os
 import pwd
 import resource
 import subprocess
-import sys
 import tempfile
 import unittest
 
-from desktop_session import DesktopSession
+from desktop_session import DesktopSession, run_cases
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 
@@ -200,4 +199,4 @@ class TitleFromTheFileName(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    run_cases()

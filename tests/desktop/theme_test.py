@@ -4,10 +4,9 @@ text reads on it, light or dark."""
 
 import os
 import subprocess
-import sys
 import unittest
 
-from desktop_session import WINDOW_MANAGERS, DesktopSession
+from desktop_session import DesktopSession, WINDOW_MANAGERS, run_cases
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 SCREENSHOTS = os.environ["HALVENOR_SCREENSHOTS"]
@@ -123,4 +122,4 @@ class UnderThemesAndStyles(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    run_cases()

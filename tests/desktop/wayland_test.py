@@ -6,11 +6,10 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 
-from desktop_session import PROBE, DesktopSession, copy_executable, walk
+from desktop_session import DesktopSession, PROBE, copy_executable, run_cases, walk
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
@@ -141,4 +140,4 @@ class OnAWaylandSession(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    run_cases()

@@ -6,11 +6,10 @@ program's accessibility tree. Writes the offsets it measured to HALVENOR_RESULTS
 import contextlib
 import json
 import os
-import sys
 import time
 import unittest
 
-from desktop_session import WINDOW_MANAGERS, DesktopSession, centre, walk
+from desktop_session import DesktopSession, WINDOW_MANAGERS, centre, run_cases, walk
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
@@ -750,4 +749,4 @@ class OnAScreenSmallerThanTheWindow(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    run_cases()

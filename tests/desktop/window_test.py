@@ -5,10 +5,9 @@ twice the density. (The title's rule is checked in startup_test, the window and 
 boxes under every window manager in window_manager_test.)"""
 
 import os
-import sys
 import unittest
 
-from desktop_session import DesktopSession, centre
+from desktop_session import DesktopSession, centre, run_cases
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 SCREENSHOTS = os.environ["HALVENOR_SCREENSHOTS"]
@@ -103,4 +102,4 @@ class OnAHighDensityScreen(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    run_cases()
