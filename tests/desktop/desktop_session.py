@@ -610,8 +610,9 @@ class DesktopSession:
 class WindowWatch:
     """Every top-level window made while it runs: the size it was made at and, each time it
     or anything around it changes, whether it is shown and where it is on the screen. Under a
-    window manager (framed) a window counts as shown once it is viewable in its frame: some
-    map it for a moment before they have framed it, before it has drawn anything."""
+    window manager (framed) a window counts as shown once it is viewable and the whole of it
+    is in its frame: some map it for a moment before they have framed it or made room for it
+    in the frame, before it has drawn anything."""
 
     def __init__(self, display_name, framed):
         self.framed = framed
@@ -659,9 +660,9 @@ class WindowWatch:
             try:
                 target = self.connection.create_resource_object("window", window)
                 viewable = target.get_attributes().map_state == X.IsViewable
-                if self.framed and target.query_tree().parent == self.root:
-                    viewable = False
                 geometry = target.get_geometry()
+                if self.framed and not self.wholly_in_a_frame(target, geometry):
+                    viewable = False
                 origin = self.root.translate_coords(target, 0, 0)
                 place = (origin.x, origin.y, geometry.width, geometry.height)
             except error.XError:
@@ -670,6 +671,23 @@ class WindowWatch:
                 samples = self.seen.setdefault(window, [])
                 if not samples or samples[-1][1:] != (viewable, place):
                     samples.append((now, viewable, place))
+
+    def wholly_in_a_frame(self, target, geometry):
+        """Whether the window is in a frame and each window it is in holds the whole of the
+        one inside it: kwin maps a new frame before it has sized the part that holds the
+        window, a pixel wide at first, and the window shows nothing of itself then."""
+        parent = target.query_tree().parent
+        if parent == self.root:
+            return False
+        while parent != self.root:
+            outer = parent.get_geometry()
+            if geometry.x < 0 or geometry.y < 0 or \
+                    geometry.x + geometry.width + 2 * geometry.border_width > outer.width or \
+                    geometry.y + geometry.height + 2 * geometry.border_width > outer.height:
+                return False
+            target, geometry = parent, outer
+            parent = target.query_tree().parent
+        return True
 
     def made_size(self, window):
         """The size the window was made at; on a busy machine the watch can still be behind

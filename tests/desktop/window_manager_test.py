@@ -40,10 +40,6 @@ WITHHELD_ACTIONS = {
     "kwin": ("_NET_WM_ACTION_MAXIMIZE",),
 }
 
-# kwin_x11 maps a new frame at the screen's origin for some milliseconds before it moves it
-# where the window asked to be; the program has not drawn then, and it is kwin's own.
-FRAMES_MAPPED_AT_THE_ORIGIN_FIRST = {"kwin"}
-
 # icewm reserves no strip in the work area for a panel not its own.
 PANEL_STRIP_KEPT = {"icewm"}
 
@@ -294,8 +290,6 @@ class UnderTheWindowManager(unittest.TestCase):
         record("places shown", {what: sorted(set(places)) for what, (places, _) in shown.items()})
         area_x, area_y, area_width, area_height = desktop.work_area()
         for what, (places, (left, right, top, bottom)) in shown.items():
-            if WINDOW_MANAGER in FRAMES_MAPPED_AT_THE_ORIGIN_FIRST:
-                places = [place for place in places if place[:2] != (0, 0)]
             self.assertTrue(places, f"{what} never shown")
             self.assertEqual(len(set(places)), 1, f"{what} moved: {places}")
             # Centred from its first frame on.
