@@ -643,7 +643,21 @@ class WindowWatch:
                 # A window gone by the time the request arrives is no error of the watch.
                 event.window.change_attributes(event_mask=X.StructureNotifyMask,
                                                onerror=error.CatchError())
+            elif event.type == X.ReparentNotify and event.window.id in self.made:
+                self.watch_frame(event.parent)
             self.sample(time.monotonic())
+
+    def watch_frame(self, parent):
+        """Every window between the root and one the watch follows, so that it hears of
+        each of them moved or resized: inside its frame, the window stands still."""
+        from Xlib import X, error
+        try:
+            while parent != self.root:
+                parent.change_attributes(event_mask=X.SubstructureNotifyMask,
+                                         onerror=error.CatchError())
+                parent = parent.query_tree().parent
+        except error.XError:
+            pass  # the frame is gone: so is the window
 
     def sample(self, now):
         # One consistent view of the windows: nobody changes them between the reads.
