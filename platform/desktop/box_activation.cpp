@@ -35,10 +35,21 @@ void TBoxActivation::ActivateWhereItsOwnerHoldsTheFocus() const
 // Seen before Qt handles the press and writes its time as the user's latest activity.
 bool TBoxActivation::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (eventType == "xcb_generic_event_t") {
-        if (const auto pressed = TWindowManagerHints::PressTime(message)) {
-            latestPress = pressed;
-        }
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    if (const auto pressed = TWindowManagerHints::PressTime(message)) {
+        latestPress = pressed;
+    }
+    const QWidget* owner = box->parentWidget();
+    if (box->isVisible() && owner != nullptr &&
+        TWindowManagerHints::IsFocusIn(message, owner->windowHandle())) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, owner] {
+                TWindowManagerHints::PassFocus(owner->windowHandle(), box->windowHandle());
+            },
+            Qt::QueuedConnection);
     }
     return false;
 }

@@ -14,6 +14,11 @@ class QWidget;
 // the box asks to be shown, keeps the focus from the box; Qt's own request to activate it
 // bears a time older than the latest repeat, and mutter refuses it too. The box is left
 // without the keyboard for good.
+//
+// KWin makes the owner active when the user clicks it under the box, and leaves it so:
+// nothing asks for the box back, a request to activate it then goes unheeded, and keys
+// reach the box only while Qt's own idea of the focus holds. Whenever the owner gets the
+// focus, the box takes it over, as a program may between windows of its own.
 class TBoxActivation : public QObject, public QAbstractNativeEventFilter {
 public:
     // Notes the time of each press the display sends from now on, for as long as the box

@@ -273,6 +273,18 @@ std::optional<std::uint32_t> TWindowManagerHints::PressTime(const void* event)
     }
 }
 
+bool TWindowManagerHints::IsFocusIn(const void* event, const QWindow* window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if ((generic->response_type & 0x7f) != XCB_FOCUS_IN || window == nullptr ||
+        window->handle() == nullptr) {
+        return false;
+    }
+    // One for the pointer's sake says the focus is elsewhere.
+    const auto* focus = static_cast<const xcb_focus_in_event_t*>(event);
+    return focus->event == window->winId() && focus->detail != XCB_NOTIFY_DETAIL_POINTER;
+}
+
 std::uint32_t TWindowManagerHints::ScreenManager()
 {
     xcb_connection_t* connection = Connection();
@@ -452,6 +464,22 @@ bool TWindowManagerHints::HoldsInputFocus(const QWindow* window)
     const auto focus =
         Owned(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     return focus != nullptr && focus->focus == window->winId();
+}
+
+void TWindowManagerHints::PassFocus(const QWindow* from, const QWindow* to)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || to == nullptr || to->handle() == nullptr) {
+        return;
+    }
+    // Nobody can move the focus elsewhere between the look and the move.
+    xcb_grab_server(connection);
+    if (HoldsInputFocus(from)) {
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT,
+                            static_cast<xcb_window_t>(to->winId()), XCB_CURRENT_TIME);
+    }
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
 }
 
 std::optional<QRect> TWindowManagerHints::WorkArea(const QScreen* screen)

@@ -36,6 +36,10 @@ public:
     // any other event.
     static std::optional<std::uint32_t> PressTime(const void* event);
 
+    // Whether the event from the display tells that the window has been given the
+    // keyboard's focus.
+    static bool IsFocusIn(const void* event, const QWindow* window);
+
     // The window that holds the WM_Sn selection of the screen windows open on, for the
     // window manager that runs there; 0 where none does.
     static std::uint32_t ScreenManager();
@@ -84,6 +88,10 @@ public:
 
     // Whether the display's keyboard focus is on the window itself.
     static bool HoldsInputFocus(const QWindow* window);
+
+    // Moves the display's keyboard focus from the one window to the other where the one
+    // holds it, as ICCCM lets a program move it between windows of its own.
+    static void PassFocus(const QWindow* from, const QWindow* to);
 
     // The current desktop less its panels, on this screen, in logical pixels, read from
     // the screen's own root window; none where no window manager runs, or it publishes no

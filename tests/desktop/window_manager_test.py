@@ -465,12 +465,15 @@ class UnderTheWindowManager(unittest.TestCase):
             desktop.focus(self.main)
         box = self.open_box("Search #1")
         # A memo takes the focus on a click and a status bar takes none; under the box,
-        # neither click may change anything.
+        # neither click may change anything. A window manager may give the clicked window
+        # the keyboard's focus a moment, as it may any it lets a click through to.
         made = self.windows_made()
         for name in ("Puzzle", "Authorship"):
             desktop.click_at(self.button(name))
         self.assertEqual(self.boxes_made_since(made), [])
         self.assertEqual(self.boxes(), [box])
+        desktop.wait_for(lambda: desktop.has_input_focus(box),
+                         "the keyboard's focus back in the box")
         desktop.run(["xdotool", "key", "--delay", str(delay), "Return", "Tab"], check=True)
         self.assert_closes(box, "Enter")
         self.assert_focus_comes_to("Search #2", "Tab to move on from Search #1")
