@@ -40,6 +40,11 @@ WITHHELD_ACTIONS = {
     "kwin": ("_NET_WM_ACTION_MAXIMIZE",),
 }
 
+# fluxbox maps a new frame with the window a pixel high, over the title bar's lower border,
+# and moves it into place a moment later, whatever hints the window gives: a bare X window
+# fares the same.
+WINDOWS_SETTLED_A_PIXEL_LOWER_AFTER_MAPPING = {"fluxbox"}
+
 # icewm reserves no strip in the work area for a panel not its own.
 PANEL_STRIP_KEPT = {"icewm"}
 
@@ -290,6 +295,9 @@ class UnderTheWindowManager(unittest.TestCase):
         record("places shown", {what: sorted(set(places)) for what, (places, _) in shown.items()})
         area_x, area_y, area_width, area_height = desktop.work_area()
         for what, (places, (left, right, top, bottom)) in shown.items():
+            if WINDOW_MANAGER in WINDOWS_SETTLED_A_PIXEL_LOWER_AFTER_MAPPING and \
+                    len(places) > 1 and places[0] == self.pixel_higher(places[1]):
+                places = places[1:]
             self.assertTrue(places, f"{what} never shown")
             self.assertEqual(len(set(places)), 1, f"{what} moved: {places}")
             # Centred from its first frame on.
@@ -298,6 +306,11 @@ class UnderTheWindowManager(unittest.TestCase):
             dy = y + (bottom - top + height) / 2 - (area_y + area_height / 2)
             self.assertLessEqual(max(abs(dx), abs(dy)), FIRST_FRAME_CENTRING,
                                  f"{what} first shown off centre by {dx}, {dy}")
+
+    @staticmethod
+    def pixel_higher(place):
+        x, y, width, height = place
+        return x, y - 1, width, height
 
     def test_enter_escape_and_the_close_button_close_the_box(self):
         for name, close in (("Search #1", lambda box: self.desktop.key("Return")),
