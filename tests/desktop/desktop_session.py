@@ -622,6 +622,10 @@ class WindowWatch:
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self.connection.sync()
         self.made = {}  # window id: (width, height) when it was made
+        # Every window made, in order, once for each time its id was made: an id comes back
+        # once the client that made it has gone.
+        self.creations = []
+        self.destroyed = set()
         self.seen = {}  # window id: [(seconds, viewable, (x, y, width, height))]
         self.lock = threading.Lock()
         self.stopping = False
@@ -640,11 +644,16 @@ class WindowWatch:
             if event.type == X.CreateNotify and event.parent == self.root:
                 with self.lock:
                     self.made[event.window.id] = (event.width, event.height)
+                    self.creations.append(event.window.id)
+                    self.destroyed.discard(event.window.id)
                 # A window gone by the time the request arrives is no error of the watch.
                 event.window.change_attributes(event_mask=X.StructureNotifyMask,
                                                onerror=error.CatchError())
             elif event.type == X.ReparentNotify and event.window.id in self.made:
                 self.watch_frame(event.parent)
+            elif event.type == X.DestroyNotify and event.window.id in self.made:
+                # Asked about, it answers only with errors, and each costs a round trip.
+                self.destroyed.add(event.window.id)
             self.sample(time.monotonic())
 
     def watch_frame(self, parent):
@@ -671,6 +680,8 @@ class WindowWatch:
     def sample_all(self, now):
         from Xlib import X, error
         for window in list(self.made):
+            if window in self.destroyed:
+                continue
             try:
                 target = self.connection.create_resource_object("window", window)
                 viewable = target.get_attributes().map_state == X.IsViewable
@@ -730,12 +741,14 @@ class WindowWatch:
         now: it sees a window made now only after every change before it."""
         from Xlib import X, display
         connection = display.Display(self.connection.get_display_name())
+        with self.lock:
+            before = len(self.creations)
         try:
             marker = connection.screen().root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent,
                                                             override_redirect=True)
             connection.sync()
             deadline = time.monotonic() + timeout
-            while marker.id not in self.made_windows():
+            while not self.made_since(before, marker.id):
                 if time.monotonic() > deadline:
                     raise AssertionError("timed out waiting for the window watch to catch up")
                 time.sleep(0.01)
@@ -743,6 +756,11 @@ class WindowWatch:
             connection.sync()
         finally:
             connection.close()
+
+    def made_since(self, count, window):
+        """Whether the window is among those made after the first so many."""
+        with self.lock:
+            return window in self.creations[count:]
 
     def shown_places(self, window, seconds):
         """Where the window was while viewable, from the first time it was, for so long."""
