@@ -402,10 +402,21 @@ class DesktopSession:
         """A window manager acts on requests about a window only once it manages it. One
         stopped a moment, or starting beside a dozen other desktops, may take long to
         catch up."""
-        if WINDOW_MANAGERS[self.window_manager] is not None:
+        if WINDOW_MANAGERS[self.window_manager] is None:
+            return
+        try:
             self.wait_for(lambda: "Normal" in self.property(window, "WM_STATE") and
                           "_NET_FRAME_EXTENTS(CARDINAL)" in self.property(window, "_NET_FRAME_EXTENTS"),
                           "the window manager to manage the window", timeout=60)
+        except AssertionError as error:
+            # What was seen, for a failure that comes once in a thousand runs.
+            process = self.window_manager_process
+            with open(f"/proc/{process.pid}/stat") as stat:
+                state = stat.read().rpartition(")")[2].split()[0]
+            raise AssertionError(
+                f"{error}: {self.property(window, 'WM_STATE')!r}, "
+                f"{self.property(window, '_NET_FRAME_EXTENTS')!r}, viewable "
+                f"{self.viewable(window)}, {self.window_manager} in state {state}") from None
 
     def focus(self, window, timeout=60.0):
         """Gives the window the keyboard's focus as a user does, through the window manager;
