@@ -410,13 +410,11 @@ class DesktopSession:
                           "the window manager to manage the window", timeout=60)
         except AssertionError as error:
             # What was seen, for a failure that comes once in a thousand runs.
-            process = self.window_manager_process
-            with open(f"/proc/{process.pid}/stat") as stat:
-                state = stat.read().rpartition(")")[2].split()[0]
             raise AssertionError(
                 f"{error}: {self.property(window, 'WM_STATE')!r}, "
                 f"{self.property(window, '_NET_FRAME_EXTENTS')!r}, viewable "
-                f"{self.viewable(window)}, {self.window_manager} in state {state}") from None
+                f"{self.viewable(window)}, {self.window_manager} in state "
+                f"{process_state(self.window_manager_process)}") from None
 
     def focus(self, window, timeout=60.0):
         """Gives the window the keyboard's focus as a user does, through the window manager;
@@ -789,10 +787,15 @@ class WindowWatch:
         self.connection.close()
 
 
+def process_state(process):
+    """The process's state letter as /proc gives it: R running, S sleeping, T stopped..."""
+    with open(f"/proc/{process.pid}/stat") as stat:
+        return stat.read().rpartition(")")[2].split()[0]
+
+
 def stopped(process):
     """Whether the process has taken a stop signal: it runs no further."""
-    with open(f"/proc/{process.pid}/stat") as stat:
-        return stat.read().rpartition(")")[2].split()[0] in ("T", "t")
+    return process_state(process) in ("T", "t")
 
 
 def walk(entry):
