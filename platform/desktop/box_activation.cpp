@@ -32,6 +32,15 @@ void TBoxActivation::ActivateWhereItsOwnerHoldsTheFocus() const
                                            owner->windowHandle());
 }
 
+// The box may have closed since the owner was given the focus; a hidden one takes none.
+void TBoxActivation::TakeTheFocusFromItsOwner() const
+{
+    const QWidget* owner = box->parentWidget();
+    if (box->isVisible() && owner != nullptr) {
+        TWindowManagerHints::PassFocus(owner->windowHandle(), box->windowHandle());
+    }
+}
+
 // Seen before Qt handles the press and writes its time as the user's latest activity.
 bool TBoxActivation::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
@@ -45,11 +54,7 @@ bool TBoxActivation::nativeEventFilter(const QByteArray& eventType, void* messag
     if (box->isVisible() && owner != nullptr &&
         TWindowManagerHints::IsFocusIn(message, owner->windowHandle())) {
         QMetaObject::invokeMethod(
-            this,
-            [this, owner] {
-                TWindowManagerHints::PassFocus(owner->windowHandle(), box->windowHandle());
-            },
-            Qt::QueuedConnection);
+            this, [this] { TakeTheFocusFromItsOwner(); }, Qt::QueuedConnection);
     }
     return false;
 }

@@ -33,6 +33,8 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    void TakeTheFocusFromItsOwner() const;
+
     QWidget* box;
     std::optional<std::uint32_t> latestPress;
 };
