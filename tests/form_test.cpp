@@ -92,7 +92,12 @@ TEST(FormArrival, WithdrawsItsDescriptionOnceTheUserHasGoneOnToAnotherOfItsWindo
 TEST(FormArrival, KeepsItsDescriptionWhenTheFocusLeavesThePrograms)
 {
     const QStringList described = DescriptionsOnArrivalLeavingAndReturn([](TForm& form) {
+        // No window of the program's is active then: Qt has no public call for that
+        // state, and the one it had is deprecated, not gone.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
         QApplication::setActiveWindow(nullptr);
+        QT_WARNING_POP
         EXPECT_FALSE(form.isActiveWindow());
     });
     EXPECT_EQ(described, QStringList(3, QStringLiteral("What the window is for")));

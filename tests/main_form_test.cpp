@@ -270,9 +270,11 @@ TEST(MainFormScaling, RoundsToTheNearestPixel)
 
 enum class TClosing { OkButton, Enter, Escape };
 
+using TFormButton = TButton* TForm1::*;
+
 struct TBoxCase {
     const char* Name;
-    TButton* TForm1::*Button;
+    TFormButton Button;
     Qt::Key Press; // Qt::Key_unknown: a mouse click
     TClosing Closing;
     std::string Expected;

@@ -4,6 +4,8 @@
 #include <QLabel>
 
 class TStatusPanel : public QLabel {
+    Q_OBJECT
+
 public:
     explicit TStatusPanel(QWidget* parent);
 
