@@ -2,7 +2,6 @@
 
 #include "application.h"
 #include "box_activation.h"
-#include "focus_return.h"
 #include "form.h"
 #include "key_repeat_filter.h"
 #include "screen_centring.h"
@@ -222,9 +221,7 @@ void TResultBox::ComeBack()
 
 void ShowMessage(const std::string& text)
 {
-    QWidget* owner = MainWindow();
-    auto* box = new TResultBox(text, owner);
+    auto* box = new TResultBox(text, MainWindow());
     box->DeleteOnceUnmapped();
     box->exec();
-    TFocusReturn::ActivateWhereItHoldsTheFocus(owner);
 }
