@@ -20,10 +20,24 @@ import pyatspi  # noqa: E402
 from gi.repository import GLib  # noqa: E402
 
 
+# The roles the tests ask about, by AT-SPI's role itself: its name is only how one version
+# of at-spi2-core words it ("push button" became "button").
+ROLES = {
+    pyatspi.ROLE_ALERT: "alert",
+    pyatspi.ROLE_DIALOG: "dialog",
+    pyatspi.ROLE_FRAME: "frame",
+    pyatspi.ROLE_LABEL: "label",
+    pyatspi.ROLE_PUSH_BUTTON: "push button",
+    pyatspi.ROLE_STATUS_BAR: "status bar",
+    pyatspi.ROLE_TEXT: "text",
+}
+
+
 def node(accessible, depth=0):
     states = accessible.getState()
+    role = accessible.getRole()
     entry = {
-        "role": accessible.getRoleName(),
+        "role": ROLES.get(role, f"other role {int(role)}"),
         "name": accessible.name or "",
         "description": accessible.description or "",
         "focusable": states.contains(pyatspi.STATE_FOCUSABLE),

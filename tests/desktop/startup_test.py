@@ -47,10 +47,12 @@ class PlatformThatCannotStart(unittest.TestCase):
     def test_every_failure_is_one_line_and_status_1(self):
         for name, added, arguments, program_name, expected in FAILURES:
             with self.subTest(name):
+                # Started by bash under the case's own name: Python's posix_spawn, which
+                # subprocess uses from 3.13 on, refuses an empty one.
+                started_as = PROGRAM if program_name is None else program_name
                 result = subprocess.run(
-                    [PROGRAM if program_name is None else program_name] + arguments,
-                    executable=PROGRAM, env=environment(added), capture_output=True,
-                    timeout=30)
+                    ["/bin/bash", "-c", 'exec -a "$0" "$@"', started_as, PROGRAM] + arguments,
+                    env=environment(added), capture_output=True, timeout=30)
                 stderr = result.stderr.decode("utf-8", "replace")
                 self.assertEqual(result.returncode, 1, stderr)
                 lines = stderr.splitlines()
