@@ -79,11 +79,11 @@ class DisplayConnection:
                                                     defer=True, window=window_id(window)))
 
     def titled_windows(self, visible):
-        """The windows `xdotool search [--onlyvisible] --name .` lists, in its order: on
-        each screen, from the root down, every child with a WM_NAME, after it the ones
-        below each child in turn. Read a level at a time, every request of a level sent
-        before the first answer is awaited; with visible, nothing is read below a window
-        that is not viewable, as nothing there is."""
+        """The windows `xdotool search [--onlyvisible] --name .` lists, in its order, but
+        the frames: on each screen, from the root down, every child with a WM_NAME, then
+        the ones below each child in turn. Read a level at a time, every request of a
+        level sent before the first answer is awaited; with visible, nothing is read below
+        a window that is not viewable, as nothing there is."""
         roots = [self.connection.screen(number).root.id
                  for number in range(self.connection.screen_count())]
         children, checks = {}, {}
@@ -106,16 +106,21 @@ class DisplayConnection:
                 level = [window for window, answer in attributes if viewable(answer)]
             for window in level:
                 checks[window] = TitleCheck(self, window)
-        listed = []
+        listed, frames = [], set()
 
-        def collect(window):
+        # A titled window that holds another is a frame: mutter 44 and later have their
+        # frames drawn by a client of their own, which titles each frame as its window.
+        def collect(window, titled_above):
             below = children.get(window, [])
-            listed.extend(child for child in below if child in checks and checks[child].named())
+            titled = [child for child in below if child in checks and checks[child].named()]
+            listed.extend(titled)
+            if titled:
+                frames.update(titled_above)
             for child in below:
-                collect(child)
+                collect(child, titled_above + [child] if child in titled else titled_above)
         for root in roots:
-            collect(root)
-        return listed
+            collect(root, [])
+        return [window for window in listed if window not in frames]
 
     def click(self, x, y):
         """The first button clicked at that point of the screen, as `xdotool mousemove X Y
