@@ -76,6 +76,11 @@ std::optional<std::string> PlatformOption(int argc, char** argv)
     return chosen;
 }
 
+std::string PlatformsToTry(int argc, char** argv)
+{
+    return PlatformOption(argc, argv).value_or(PlatformBeforeOptions());
+}
+
 void ChooseDefaultPlatform()
 {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !OnAWaylandSession() ||

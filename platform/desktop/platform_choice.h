@@ -15,3 +15,7 @@ void ChooseDefaultPlatform();
 // last one with a value, where it is not itself the value of another of Qt's options. A
 // platform that cannot start is named in the message that says so.
 std::optional<std::string> PlatformOption(int argc, char** argv);
+
+// The platforms Qt will try, in order, as one of its lists ("xcb;wayland"): its -platform
+// option, else QT_QPA_PLATFORM, else its default for this session.
+std::string PlatformsToTry(int argc, char** argv);

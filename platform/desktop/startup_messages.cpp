@@ -100,8 +100,8 @@ TStartupMessages::~TStartupMessages()
     }
 }
 
-void TStartupMessages::Fail()
+void TStartupMessages::Fail(const std::string& reason)
 {
     const std::lock_guard lock(Held.Lock);
-    WriteFailureAndExit(QString());
+    WriteFailureAndExit(QString::fromStdString(reason));
 }

@@ -15,6 +15,7 @@ public:
     TStartupMessages(const TStartupMessages&) = delete;
     TStartupMessages& operator=(const TStartupMessages&) = delete;
 
-    // Writes the line, with the warnings held so far as the reason, and ends the process.
-    [[noreturn]] static void Fail();
+    // Writes the line, with the warnings held so far and then the reason given as its
+    // reason, and ends the process.
+    [[noreturn]] static void Fail(const std::string& reason = {});
 };

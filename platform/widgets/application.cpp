@@ -5,7 +5,6 @@
 #include "format_settings.h"
 #include "platform_choice.h"
 #include "startup_messages.h"
-#include "window_manager_hints.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -40,22 +39,23 @@ std::string RequestedPlatform(int argc, char** argv)
                               : "the platform \"" + variable.toStdString() + '"';
 }
 
-bool AThreadCanStart()
+// Why no thread can be made now (a process limit), if none can.
+std::optional<std::string> WhyNoThreadStarts()
 {
     try {
         std::thread([] {}).join();
-        return true;
-    } catch (const std::system_error&) {
-        return false;
+        return std::nullopt;
+    } catch (const std::system_error& error) {
+        return "no thread can be made: " + error.code().message();
     }
 }
 
-// Qt's X11 platform reads the display on a thread of its own; without one it would wait
-// for ever for a display it never reads. Asked once Qt has started, just after it would
-// have made that thread.
-bool PlatformLacksItsThread()
+// Qt's X11 platform reads the display on a thread of its own, and Qt 6.8 also waits as
+// it starts for a thread of its D-Bus connection: without a thread to spare it would wait
+// for ever. Asked before Qt starts.
+std::optional<std::string> WhyX11CannotStart(int argc, char** argv)
 {
-    return TWindowManagerHints::OnX11() && !AThreadCanStart();
+    return PlatformsToTry(argc, argv).starts_with("xcb") ? WhyNoThreadStarts() : std::nullopt;
 }
 
 } // namespace
@@ -67,6 +67,9 @@ TApplication::TApplication(int& argc, char** argv)
     ChooseDefaultPlatform();
     const TStartupMessages held(ProgramName(StartedAs) + ": cannot open a display on " +
                                 RequestedPlatform(argc, argv));
+    if (const std::optional<std::string> reason = WhyX11CannotStart(argc, argv)) {
+        TStartupMessages::Fail(*reason);
+    }
     TFontConfigurationPreload fontConfiguration;
     application = std::make_unique<QApplication>(argc, argv);
     fontConfiguration.Wait();
@@ -74,7 +77,7 @@ TApplication::TApplication(int& argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral(HALVENOR_APPLICATION_ID));
     // A platform may start without a screen (linuxfb without a framebuffer); it could not
     // show a window.
-    if (QGuiApplication::screens().isEmpty() || PlatformLacksItsThread()) {
+    if (QGuiApplication::screens().isEmpty()) {
         TStartupMessages::Fail();
     }
 }
