@@ -46,6 +46,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ShownTitle,
                                          TShownTitleCase{"PlaceholderInBrackets", "[[*]]"}),
                          TRowName());
 
+// A name of the window's own would be one more event for a screen reader as it opens.
+TEST(ShownTitle, NamesAWindowOfAPlainTitleByItsTitleAlone)
+{
+    QWidget window;
+    TWindowTitle::Set(&window, QStringLiteral("halvenor"));
+    EXPECT_TRUE(window.accessibleName().isEmpty());
+}
+
 // The title set again after the window is shown.
 TEST(ShownTitle, FollowsATitleSetOnAShownWindow)
 {

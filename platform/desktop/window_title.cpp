@@ -21,13 +21,17 @@ TWindowTitle::TWindowTitle(QWidget* window)
 
 void TWindowTitle::Set(QWidget* window, const QString& title)
 {
-    window->setWindowTitle(Escaped(title));
+    const QString escaped = Escaped(title);
+    window->setWindowTitle(escaped);
     // Screen readers read the window's name, which Qt makes from the escaped text. It is
-    // set only where that is not the title: a name given is one more event for a screen
-    // reader to work through before it can announce the window.
-    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
-    if (accessible == nullptr || accessible->text(QAccessible::Name) != title) {
-        window->setAccessibleName(title);
+    // set only where that may not be the title: a name given is one more event for a
+    // screen reader to work through before it can announce the window. (Qt 6.11 names a
+    // window only once it is shown, so the name it has now tells nothing.)
+    if (escaped != title || title.isEmpty()) {
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
+        if (accessible == nullptr || accessible->text(QAccessible::Name) != title) {
+            window->setAccessibleName(title);
+        }
     }
     if (title.isEmpty() &&
         window->findChild<TWindowTitle*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {

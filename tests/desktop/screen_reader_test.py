@@ -17,17 +17,42 @@ from desktop_session import DesktopSession, run_cases
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
 
-# An utterance is logged as SPEECH OUTPUT: 'text' followed by its voice, "{...}"; a key
-# Orca echoes has a space before the voice. A text of several lines continues each line
-# indented by the width of the log's time stamp, "10:39:03.803737 - ".
-UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)'( ?)\{", re.S)
+# Orca's debug log, as Orca 43 to 51 write it. An utterance is logged as SPEECH OUTPUT:
+# 'text' followed by its voice, "{...}", after a space in some versions. A key Orca echoes
+# is logged so too, as the first utterance once it starts on a key press ("vvvvv PROCESS
+# ATSPI_KEY_PRESSED_EVENT"), with no speech asked for in between ("SPEECH: Speak ..." or
+# "SPEECH: Last spoke ..."). A text of several lines continues each line indented by the
+# width of the log's time stamp, "10:39:03.803737 - ".
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{|(PROCESS ATSPI_KEY_PRESSED_EVENT)|"
+                    r"(SPEECH: (?:Speak|Last spoke))", re.S)
 CONTINUED_LINE = re.compile(r"\n {18}")
-# An event Orca received is logged as it arrives, with its two details: of the main
-# window's activation, "window:activate for [frame | Halvenor] in [...] (0, 0, ..." and
-# "object:state-changed:active for [frame | Halvenor] in [...] (1, 0, ...".
+# An event Orca received is logged as it arrives, with its two details, on a line of its
+# own (a line that goes on, with its priority, tells of it again): of the main window's
+# activation, "window:activate for [frame | Halvenor] in [...] (0, 0, ...)" and
+# "object:state-changed:active for [frame: 'Halvenor' (0x...)] in ... (1, 0, ...)".
 WINDOW_ACTIVATION = re.compile(
-    r"EVENT MANAGER: (window:\w+|object:state-changed:active) for \[frame \| Halvenor\] "
-    r"in \[[^]]*\] \((\d),")
+    r"EVENT MANAGER: (window:\w+|object:state-changed:active) "
+    r"for \[frame(?: \| |: ')Halvenor\b[^]]*\] in .*? \((\d), \d+, .*\)$", re.M)
+
+NAME_CHANGE = re.compile(r"EVENT MANAGER: object:property-change:accessible-name "
+                         r"for \[alert\b.*\)$", re.M)
+
+
+class Utterance(str):
+    """What Orca said, and which of the requests to speak it came in: Orca splits what it
+    is asked to say at each pause."""
+
+    def __new__(cls, text, request):
+        utterance = super().__new__(cls, text)
+        utterance.request = request
+        return utterance
+
+
+def names(utterance, name):
+    """Whether the utterance is the name, or the name and its role in Orca's words (Orca
+    51 says no role of a window, and the role of a button is "push button" in Orca 43 and
+    "button" later)."""
+    return utterance == name or utterance.startswith(name + " ")
 
 
 class Terminal:
@@ -103,12 +128,12 @@ class SpokenByOrca(unittest.TestCase):
             # what it says; no braille display to look for.
             desktop.env["XDG_DATA_HOME"] = os.path.join(desktop.home, ".local", "share")
             cls.orca = desktop.start(orca + ["--disable=braille", "--debug-file=" + cls.log.path])
-            cls.wait_to_hear("Screen reader on.", since=0)
+            cls.wait_to_hear("Screen reader on", since=0)
             desktop.start([PROGRAM])
             main = desktop.window_named("Halvenor")
             desktop.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
             cls.controls = desktop.controls(APPLICATION)
-            cls.wait_to_hear("Puzzle text.", since=0)
+            cls.wait_to_hear("Puzzle", since=0)
             cls.arrival = cls.spoken()
         except BaseException:
             cls.stop()
@@ -129,16 +154,25 @@ class SpokenByOrca(unittest.TestCase):
 
     @classmethod
     def spoken(cls):
-        """Everything Orca has said so far, but the keys it echoed."""
-        text = cls.log.text()
-        return [CONTINUED_LINE.sub("\n", m.group(1)) for m in UTTERANCE.finditer(text)
-                if not m.group(2)]
+        """Everything Orca has said so far, but the keys it echoed, each without the full
+        stop that Orca 43 and 48 end it with as a sentence and Orca 51 does not."""
+        utterances, echo_next, request = [], False, 0
+        for said, keyboard_event, asked in SPEECH.findall(cls.log.text()):
+            if keyboard_event or asked:
+                echo_next, request = bool(keyboard_event), request + 1
+            elif echo_next:
+                echo_next = False
+            else:
+                utterances.append(
+                    Utterance(CONTINUED_LINE.sub("\n", said).removesuffix("."), request))
+        return utterances
 
     @classmethod
-    def wait_to_hear(cls, utterance, since):
+    def wait_to_hear(cls, name, since):
+        """Until Orca has said the name, alone or with a role."""
         try:
-            cls.desktop.wait_for(lambda: utterance in cls.spoken()[since:],
-                                 f"Orca to say {utterance!r}", timeout=60)
+            cls.desktop.wait_for(lambda: any(names(u, name) for u in cls.spoken()[since:]),
+                                 f"Orca to say {name!r}", timeout=60)
         except AssertionError as error:
             raise AssertionError(f"{error}; it said {cls.spoken()[since:]}") from None
 
@@ -160,37 +194,55 @@ class SpokenByOrca(unittest.TestCase):
         return [event if event.startswith("window:") else f"active {detail}"
                 for event, detail in WINDOW_ACTIVATION.findall(self.log.text()[since:])]
 
-    def test_arriving_names_and_describes_the_window_then_the_focus(self):
-        window = self.controls["Halvenor"]["description"] + "."
+    def assertNames(self, utterances, names_and_texts):
+        """That the utterances are these: a name, alone or with its role, in Orca's words,
+        for each name given; each text as it is."""
+        self.assertEqual(len(utterances), len(names_and_texts), utterances)
+        for utterance, (kind, expected) in zip(utterances, names_and_texts):
+            if kind == "name":
+                self.assertTrue(names(utterance, expected), (expected, utterances))
+            else:
+                self.assertEqual(utterance, expected, utterances)
+
+    def test_arriving_names_the_window_then_the_focus(self):
+        window = self.controls["Halvenor"]["description"]
         self.assertIn("multiple of 13", window)
-        arrived = self.arrival[self.arrival.index("Halvenor frame."):]
-        self.assertEqual(arrived[:3], ["Halvenor frame.", window, "Puzzle text."], arrived)
+        arrived = self.arrival[next(i for i, u in enumerate(self.arrival)
+                                    if names(u, "Halvenor")):]
+        # Orca 43 also reads the window's description there; later ones read no window's.
+        heard = [("name", "Halvenor"), ("text", window), ("name", "Puzzle")]
+        if window not in arrived:
+            del heard[1]
+        self.assertNames(arrived[:len(heard)], heard)
 
     def test_a_box_is_spoken_once_as_an_alert_and_closing_it_names_the_focus(self):
-        button = self.controls["Search #1"]["description"] + "."
-        self.assertEqual(self.said_after("Tab", until="Search #1 push button."),
-                         ["Search #1 push button.", button])
+        button = self.controls["Search #1"]["description"]
+        self.assertNames(self.said_after("Tab", until="Search #1"),
+                         [("name", "Search #1"), ("text", button)])
 
         log = len(self.log.text())
-        opened = self.said_after("space", until="OK push button.")
+        opened = self.said_after("space", until="OK")
+        # Orca 51 goes on to say the key that presses the default button, in the same breath.
+        ok = next(i for i, utterance in enumerate(opened) if names(utterance, "OK"))
+        opened = opened[:ok + 1] + [u for u in opened[ok + 1:] if u.request != opened[ok].request]
         self.assertEqual(len(opened), 3, opened)
-        self.assertEqual(opened[0], f"alert {APPLICATION}.")
-        # Orca ends the text as a sentence.
-        self.assertEqual(with_time_masked(opened[1].removesuffix(".")), SEARCH_1_TEXT)
-        self.assertEqual(opened[2], "OK push button.")
+        self.assertEqual(opened[0], f"alert {APPLICATION}")
+        self.assertEqual(with_time_masked(opened[1]), SEARCH_1_TEXT)
+        self.assertTrue(names(opened[2], "OK"), opened)
         # Each change of the main window's activation once, as it happens: every other
         # event is one more for Orca to work through before it speaks.
         self.assertEqual(self.window_activation_told(since=log),
                          ["window:deactivate", "active 0"])
-        # Orca hears of no name given to the box as it was made: Qt names it by its title.
-        named = re.findall(r"accessible-name for \[alert[^]]*\]", self.log.text()[log:])
-        self.assertEqual(named, [])
+        # Orca hears of no name given to the box as it was made: Qt names it by its title,
+        # and from Qt 6.8 on tells of that name once.
+        named = NAME_CHANGE.findall(self.log.text()[log:])
+        self.assertLessEqual(len(named), 1, named)
 
         # Back in the main window, on the button that opened the box, and nothing of the
         # box again, nor the window's description, heard on arrival.
         log = len(self.log.text())
-        self.assertEqual(self.said_after("Return", until="Search #1 push button."),
-                         ["Halvenor frame.", "Search #1 push button.", button])
+        self.assertNames(self.said_after("Return", until="Search #1"),
+                         [("name", "Halvenor"), ("name", "Search #1"), ("text", button)])
         self.assertEqual(self.window_activation_told(since=log), ["window:activate", "active 1"])
 
 
