@@ -16,8 +16,11 @@ APPLICATION = os.path.basename(PROGRAM)
 # The app id docks match with the launcher: the desktop entry's own name.
 APP_ID = os.environ["HALVENOR_APPLICATION_ID"]
 PROTOCOL_LINE = re.compile(r"^\[\s*\d+\.\d+\]")
-DRAWN = re.compile(r"-> xdg_surface@\d+\.ack_configure\(.*?-> wl_surface@\d+\.attach\(wl_buffer@"
-                   r".*?-> wl_surface@\d+\.commit\(\)", re.S)
+# WAYLAND_DEBUG names an object by its interface and id, "xdg_toplevel@16" before
+# libwayland 1.23 and "xdg_toplevel#16" from it on.
+ID = "[@#]"
+DRAWN = re.compile(rf"-> xdg_surface{ID}\d+\.ack_configure\(.*?-> wl_surface{ID}\d+\.attach\("
+                   rf"wl_buffer{ID}.*?-> wl_surface{ID}\d+\.commit\(\)", re.S)
 
 
 class OnAWaylandSession(unittest.TestCase):
@@ -46,8 +49,11 @@ class OnAWaylandSession(unittest.TestCase):
     def toplevels(self):
         """Each xdg_toplevel the program made, in order, with the requests made on it."""
         text = self.protocol()
-        made = re.findall(r"-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)\)", text)
-        return [(number, re.findall(rf"-> xdg_toplevel@{number}\.(\w+\(.*\))", text))
+        made = re.findall(rf"-> xdg_surface{ID}\d+\.get_toplevel\(new id xdg_toplevel{ID}(\d+)\)",
+                          text)
+        # Each request with its objects named in the older form.
+        return [(number, [re.sub(rf"\b(\w+){ID}(\d+)", r"\1@\2", request) for request in
+                          re.findall(rf"-> xdg_toplevel{ID}{number}\.(\w+\(.*\))", text)])
                 for number in made]
 
     def press(self, name, application=APPLICATION):
