@@ -159,6 +159,7 @@ void TResultBox::done(int result)
     // The window manager republishes the frame as it lets the hidden box go; the next box
     // would be placed from that.
     delete findChild<TScreenCentring*>(QString(), Qt::FindDirectChildrenOnly);
+    dismissed = true;
     hide();
     if (result == Accepted) {
         emit accepted();
@@ -190,8 +191,9 @@ bool TResultBox::eventFilter(QObject* watched, QEvent* event)
         windowHandle()->isExposed() && !std::exchange(activationChecked, true)) {
         activation->ActivateWhereItsOwnerHoldsTheFocus();
     }
-    // Once unmapped it is sent no more keys.
-    if (watched == windowHandle() && deleteOnceUnmapped && !isVisible() &&
+    // Once unmapped it is sent no more keys. (Qt 6.11 on Wayland tells of it while the box
+    // is still hiding.)
+    if (watched == windowHandle() && deleteOnceUnmapped && dismissed &&
         Unmapped(*windowHandle(), *event)) {
         deleteLater();
     }

@@ -45,6 +45,7 @@ private:
     QPushButton* okButton = nullptr;
     QPointer<QWidget> focusInOwner;
     bool deleteOnceUnmapped = false;
+    bool dismissed = false;
     TBoxActivation* activation = nullptr;
     bool activationChecked = false;
 };
