@@ -2,6 +2,7 @@
 table below, on a display number Xvfb picks itself, and helpers to drive and read it."""
 
 import contextlib
+import functools
 import os
 import re
 import select
@@ -39,6 +40,16 @@ WITHOUT_WORK_AREA = {"kwin_x11"}
 # Window managers that never answer a request for the frame of a window they do not manage:
 # fluxbox answers it only for windows it manages, kwin_x11 does not take it at all.
 FRAME_REQUESTS_UNANSWERED = {"fluxbox", "kwin"}
+
+
+@functools.cache
+def lacks_x11_mode(command):
+    """Whether the window manager is one asked for its X11 mode that has none: mutter 50
+    and later are Wayland compositors only, and refuse --x11."""
+    if "--x11" not in command:
+        return False
+    listed = subprocess.run([command[0], "--help"], capture_output=True, text=True).stdout
+    return "--x11" not in listed
 
 
 class DesktopSession:
@@ -91,6 +102,10 @@ class DesktopSession:
                 self.run(["xrandr", "--setmonitor", ("*" if primary else "") + name,
                           f"{w}/{w * 254 // 960}x{h}/{h * 254 // 960}+{x}+{y}", "none"], check=True)
         command = WINDOW_MANAGERS[window_manager]
+        if command is not None and lacks_x11_mode(tuple(command)):
+            self.stop()
+            raise unittest.SkipTest(f"{command[0]} has no X11 mode here: it runs only as a "
+                                    "Wayland compositor")
         # GNOME's and KDE's window managers want a session bus; so does the accessibility bridge.
         if session_bus or command is not None:
             self.start_session_bus()
