@@ -161,6 +161,10 @@ void TScreenCentring::LookForTheWindowManager()
 }
 
 // The window's published frame, else the last one published for a window of its kind.
+// No frame at all is no answer: mutter as a Wayland compositor publishes that for a
+// window it has yet to frame, and frames it with a title bar once it maps it. Centre
+// gravity places that window right, and one a window manager truly leaves unframed the
+// same.
 std::optional<QMargins> TScreenCentring::KnownFrame() const
 {
     if (!framesKnownAhead) {
@@ -168,7 +172,8 @@ std::optional<QMargins> TScreenCentring::KnownFrame() const
     }
     const Qt::WindowType kind = window->windowType();
     if (const std::optional<QMargins> frame =
-            TWindowManagerHints::FrameExtents(window->windowHandle())) {
+            TWindowManagerHints::FrameExtents(window->windowHandle());
+        frame.has_value() && !frame->isNull()) {
         LastFrames()[kind] = *frame;
         return frame;
     }

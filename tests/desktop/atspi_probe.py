@@ -81,12 +81,14 @@ def press(application, name):
 
 
 def application_named(wanted):
+    """The program on the bus. Where Qt's platform theme is GTK's (on GNOME), the GTK it
+    loads lists the program too, with no windows: the one with windows is the program's."""
     desktop = pyatspi.Registry.getDesktop(0)
-    for index in range(desktop.childCount):
-        application = desktop.getChildAtIndex(index)
-        if application is not None and application.name == wanted:
-            return application
-    return None
+    found = [application for application in (desktop.getChildAtIndex(index)
+                                             for index in range(desktop.childCount))
+             if application is not None and application.name == wanted]
+    return next((application for application in found if application.childCount > 0),
+                found[0] if found else None)
 
 
 def tree(wanted):

@@ -33,6 +33,10 @@ WINDOW_MANAGERS = {
     "icewm": ["icewm", "--replace"],
     "kwin": ["kwin_x11", "--replace"],
 }
+# GNOME as it runs on a Wayland session: mutter as the compositor, here headless with one
+# virtual monitor, and as the window manager of the Xwayland it starts, on which X11
+# programs run. Not a row of the table: its desktop has no X server of the tests' own.
+GNOME_ON_WAYLAND = "gnome-wayland"
 # kwin_x11 lists _NET_WORKAREA among what it supports, but sets it on none of these desktops.
 WITHOUT_WORK_AREA = {"kwin_x11"}
 
@@ -67,6 +71,11 @@ class DesktopSession:
         self.accessibility_reader = AccessibilityReader()
         # Window managers write their settings under HOME; each desktop has a home of its own.
         self.home = tempfile.mkdtemp(prefix="halvenor-desktop-")
+        self.framed = window_manager == GNOME_ON_WAYLAND or \
+            WINDOW_MANAGERS[window_manager] is not None
+        if window_manager == GNOME_ON_WAYLAND:
+            self.start_gnome_on_wayland(extra_env)
+            return
         read_end, write_end = os.pipe()
         # -displayfd: Xvfb chooses a free display and writes its number when ready.
         sizes = list(screens_before) + [(width, height)]
@@ -86,14 +95,7 @@ class DesktopSession:
             self.stop()
             raise RuntimeError("Xvfb did not start")
         self.display = f":{number}" + (f".{len(sizes) - 1}" if screens_before else "")
-        runtime = os.path.join(self.home, "runtime")
-        os.mkdir(runtime, 0o700)
-        self.env = dict(os.environ, DISPLAY=self.display, LC_ALL="C", HOME=self.home,
-                        XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
-        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "XDG_SESSION_TYPE",
-                     "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
-            self.env.pop(name, None)
-        self.env.update(extra_env or {})
+        self.make_environment(extra_env)
         # Monitors as RandR 1.5 lists them, (name, x, y, width, height, primary), set before
         # the window manager starts so that it lays the desktop out over them.
         self.monitors = monitors or [("screen", 0, 0, width, height, True)]
@@ -113,14 +115,57 @@ class DesktopSession:
         if command is not None:
             self.window_manager_process = self.start_window_manager(command, window_manager_env)
 
+    def make_environment(self, extra_env):
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.env = dict(os.environ, DISPLAY=self.display or "", LC_ALL="C", HOME=self.home,
+                        XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "XDG_SESSION_TYPE",
+                     "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
+            self.env.pop(name, None)
+        self.env.update(extra_env or {})
+
+    def start_gnome_on_wayland(self, extra_env):
+        """mutter as a Wayland compositor, and its Xwayland as the desktop's display: mutter
+        tells the display and its authority only to the programs it starts, here one that
+        writes them down for the desktop."""
+        self.display = None
+        self.make_environment(extra_env)
+        self.start_session_bus()
+        self.monitors = [("screen", 0, 0, self.width, self.height, True)]
+        told = os.path.join(self.home, "x11-display")
+        socket = "wayland-halvenor"
+        # In a session of its own, so that its Xwayland and the writer go with it.
+        self.window_manager_process = self.start(
+            ["mutter", "--wayland", "--headless", f"--wayland-display={socket}",
+             "--virtual-monitor", f"{self.width}x{self.height}", "--",
+             "sh", "-c", 'printf "%s\\n%s\\n" "$DISPLAY" "$XAUTHORITY" >"$0.new" && '
+             'mv "$0.new" "$0" && exec sleep infinity', told], start_new_session=True)
+        try:
+            self.wait_for(lambda: os.path.exists(told), "mutter to start its Xwayland")
+            with open(told) as lines:
+                self.display, authority = lines.read().split("\n")[:2]
+            self.env.update(DISPLAY=self.display, XAUTHORITY=authority, WAYLAND_DISPLAY=socket,
+                            XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME")
+            # The tests' own connections find the authority where Xlib looks for it. The
+            # tests' other displays, Xvfb's, ask for none.
+            os.environ["XAUTHORITY"] = authority
+            self.wait_until_managing("mutter", self.window_manager_process)
+        except BaseException:
+            self.stop()
+            raise
+
     def start_window_manager(self, command, extra_env=None):
         """Starts it and waits until it manages the screen; one that cannot start fails."""
         process = self.start(command, extra_env=extra_env)
         self.window_manager_process = process
+        self.wait_until_managing(command[0], process)
+        return process
 
+    def wait_until_managing(self, name, process):
         def managing():
             if process.poll() is not None:
-                raise AssertionError(f"{command[0]} exited with status {process.returncode}")
+                raise AssertionError(f"{name} exited with status {process.returncode}")
             root = self.x().root()
             check = re.search(r"window id # (0x[0-9a-f]+)",
                               self.property(root, "_NET_SUPPORTING_WM_CHECK"))
@@ -129,14 +174,13 @@ class DesktopSession:
             # centred on the whole screen.
             return (check and "_NET_WM_NAME" in self.property(int(check.group(1), 16),
                                                               "_NET_WM_NAME")
-                    and (command[0] in WITHOUT_WORK_AREA
+                    and (name in WITHOUT_WORK_AREA
                          or "=" in self.property(root, "_NET_WORKAREA")))
         try:
-            self.wait_for(managing, f"{command[0]} to manage the screen", timeout=30)
+            self.wait_for(managing, f"{name} to manage the screen", timeout=30)
         except BaseException:
             self.stop()
             raise
-        return process
 
     def start_session_bus(self):
         """A D-Bus session of its own, as a desktop session has: without one, Qt's
@@ -262,6 +306,8 @@ class DesktopSession:
                 # A desktop that ends has no use for its window manager's orderly exit, and
                 # fluxbox leaves SIGTERM unanswered once a client of it has gone.
                 window_manager = process is getattr(self, "window_manager_process", None)
+                if window_manager and self.window_manager == GNOME_ON_WAYLAND:
+                    os.killpg(process.pid, signal.SIGKILL)
                 process.send_signal(signal.SIGKILL if window_manager else signal.SIGTERM)
                 try:
                     process.wait(timeout=5)
@@ -330,7 +376,7 @@ class DesktopSession:
         return self.x().geometry(window)
 
     def frame_extents(self, window):
-        if WINDOW_MANAGERS[self.window_manager] is None:
+        if not self.framed:
             return (0, 0, 0, 0)
 
         def read():
@@ -383,7 +429,7 @@ class DesktopSession:
 
     def close(self, window):
         """The title bar's close button; without a window manager, what one would send."""
-        if WINDOW_MANAGERS[self.window_manager] is not None:
+        if self.framed:
             self.ask_window_manager_to_close(window)
             return
         from Xlib import X, display, protocol
@@ -417,7 +463,7 @@ class DesktopSession:
         """A window manager acts on requests about a window only once it manages it. One
         stopped a moment, or starting beside a dozen other desktops, may take long to
         catch up."""
-        if WINDOW_MANAGERS[self.window_manager] is None:
+        if not self.framed:
             return
         try:
             self.wait_for(lambda: "Normal" in self.property(window, "WM_STATE") and
@@ -436,7 +482,7 @@ class DesktopSession:
         on a bare X server, where nobody else would, directly. A window manager busy moving
         the focus drops requests under load, so it is asked again until the focus comes."""
         self.wait_until_managed(window)
-        how = "windowfocus" if WINDOW_MANAGERS[self.window_manager] is None else "windowactivate"
+        how = "windowactivate" if self.framed else "windowfocus"
         deadline = time.monotonic() + timeout
         while True:
             self.run(["xdotool", how, str(window)])
@@ -505,7 +551,7 @@ class DesktopSession:
 
     def answers_round_trips(self):
         """Whether wait_for_window_manager can tell when this window manager has caught up."""
-        return (WINDOW_MANAGERS[self.window_manager] is not None and
+        return (self.framed and
                 self.window_manager not in FRAME_REQUESTS_UNANSWERED)
 
     def wait_for_window_manager(self, timeout=60.0):
@@ -628,7 +674,7 @@ class DesktopSession:
 
     def watch_windows(self):
         """A WindowWatch over every top-level window made from now on."""
-        return WindowWatch(self.display, framed=WINDOW_MANAGERS[self.window_manager] is not None)
+        return WindowWatch(self.display, framed=self.framed)
 
 
 class WindowWatch:

@@ -77,9 +77,11 @@ found=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' 
 [ "$found" = "$(sort <<<"$expected_files")" ] || fail "the package holds:"$'\n'"$found"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in 'libc6 (>=' 'libqt6widgets6 (>=' 'libqt6gui6 (>=' 'libqt6core6 (>=' \
+# Debian 13 renamed libraries whose interfaces hold a time_t with a t64 suffix, Qt's core
+# among them: libqt6core6 (>= ...) on 12, libqt6core6t64 (>= ...) on 13.
+for needed in 'libc6 \(>=' 'libqt6widgets6 \(>=' 'libqt6gui6 \(>=' 'libqt6core6(t64)? \(>=' \
     'fonts-crosextra-carlito' 'fonts-dejavu-core'; do
-    [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+    grep -Eq "(^|, )$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
 # The unpacked program starts and, with no display, says so in one line; it carries no
