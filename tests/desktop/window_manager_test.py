@@ -682,12 +682,17 @@ class AtFractionalScales(unittest.TestCase):
                 self.addCleanup(process.terminate)
                 main = desktop.window_named("Halvenor")
                 desktop.wait_until_managed(main)
-                width, height = desktop.client_geometry(main)[2:]
-                record(f"window at scale {scale}", [width, height])
                 # Qt asks for resize steps of one of its pixels, rounded to device pixels (2
-                # at 1.5), and a window manager may round the size down to a step.
-                self.assertLessEqual(abs(width - 282 * scale), 1)
-                self.assertLessEqual(abs(height - 415 * scale), 1)
+                # at 1.5), and a window manager may round the size down to a step. mutter 48
+                # at 1.5 at times maps the window 4 pixels smaller each way, and gives it its
+                # size some 30 ms later.
+                def sized():
+                    width, height = desktop.client_geometry(main)[2:]
+                    return abs(width - 282 * scale) <= 1 and abs(height - 415 * scale) <= 1
+                try:
+                    desktop.wait_for(sized, "the window to have its size", timeout=10)
+                finally:
+                    record(f"window at scale {scale}", desktop.client_geometry(main)[2:])
                 box = desktop.open_box(main, APPLICATION)
                 dx, dy = desktop.wait_until_centred(box, CENTRING)
                 record(f"box at scale {scale}", [dx, dy])
