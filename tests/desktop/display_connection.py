@@ -79,8 +79,8 @@ class DisplayConnection:
                                                     defer=True, window=window_id(window)))
 
     def titled_windows(self, visible):
-        """The windows `xdotool search [--onlyvisible] --name .` lists, in its order, but
-        the frames: on each screen, from the root down, every child with a WM_NAME, then
+        """The windows `xdotool search [--onlyvisible] --name .` lists, in its order, less
+        mutter's frames: on each screen, from the root down, every child with a WM_NAME, then
         the ones below each child in turn. Read a level at a time, every request of a
         level sent before the first answer is awaited; with visible, nothing is read below
         a window that is not viewable, as nothing there is."""
@@ -104,23 +104,19 @@ class DisplayConnection:
                     display=self.connection.display, defer=True, window=window))
                     for window in level]
                 level = [window for window, answer in attributes if viewable(answer)]
+            frame_for = self.atom("_MUTTER_FRAME_FOR")
             for window in level:
-                checks[window] = TitleCheck(self, window)
-        listed, frames = [], set()
+                checks[window] = TitleCheck(self, window, frame_for)
+        listed = []
 
-        # A titled window that holds another is a frame: mutter 44 and later have their
-        # frames drawn by a client of their own, which titles each frame as its window.
-        def collect(window, titled_above):
+        def collect(window):
             below = children.get(window, [])
-            titled = [child for child in below if child in checks and checks[child].named()]
-            listed.extend(titled)
-            if titled:
-                frames.update(titled_above)
+            listed.extend(child for child in below if child in checks and checks[child].named())
             for child in below:
-                collect(child, titled_above + [child] if child in titled else titled_above)
+                collect(child)
         for root in roots:
-            collect(root, [])
-        return [window for window in listed if window not in frames]
+            collect(root)
+        return listed
 
     def click(self, x, y):
         """The first button clicked at that point of the screen, as `xdotool mousemove X Y
@@ -161,18 +157,22 @@ class DisplayConnection:
 
 
 class TitleCheck:
-    """Whether a window has a WM_NAME with a character in it: the request sent at once,
-    the answer awaited when it is wanted."""
+    """Whether a window has a WM_NAME with a character in it, and is no frame: the requests
+    sent at once, the answers awaited when they are wanted. mutter 44 and later have their
+    frames drawn by a client of their own, which titles each frame as its window, and
+    marks it with the window it frames (_MUTTER_FRAME_FOR), from before it holds it."""
 
-    def __init__(self, reader, window):
+    def __init__(self, reader, window, frame_for):
         self.name = reader.get_property(window, Xatom.WM_NAME, defer=True)
+        self.frame_for = reader.get_property(window, frame_for, defer=True)
 
     def named(self):
         try:
             self.name.reply()
+            self.frame_for.reply()
         except error.BadWindow:
             return False
-        if self.name.property_type == X.NONE:
+        if self.name.property_type == X.NONE or self.frame_for.property_type != X.NONE:
             return False
         size, value = self.name.value
         return size == 8 and any(part.strip(b"\n") for part in bytes(value).split(b"\0"))
