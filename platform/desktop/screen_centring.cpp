@@ -234,20 +234,41 @@ bool TScreenCentring::nativeEventFilter(const QByteArray& eventType, void* messa
     if (eventType != "xcb_generic_event_t") {
         return false;
     }
-    if (TWindowManagerHints::IsFrameExtentsChange(message, window->windowHandle()) ||
-        TWindowManagerHints::IsConfigured(message, window->windowHandle())) {
+    const bool frameChanged =
+        TWindowManagerHints::IsFrameExtentsChange(message, window->windowHandle());
+    if (frameChanged || TWindowManagerHints::IsConfigured(message, window->windowHandle())) {
         QMetaObject::invokeMethod(this, &TScreenCentring::ShowNow, Qt::QueuedConnection);
-    } else if (TWindowManagerHints::IsMapping(message, window->windowHandle())) {
+    }
+    if (TWindowManagerHints::IsMapping(message, window->windowHandle())) {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                StopListening();
-                if (std::exchange(gravityRewritten, false)) {
-                    TWindowManagerHints::RestoreQtsGravity(window->windowHandle());
-                }
+                mapped = true;
+                GiveGravityBackOnceFramed();
                 TWindowManagerHints::ConfirmPosition(window->windowHandle());
             },
             Qt::QueuedConnection);
+    } else if (frameChanged && mapped) {
+        QMetaObject::invokeMethod(this, &TScreenCentring::GiveGravityBackOnceFramed,
+                                  Qt::QueuedConnection);
     }
     return false;
+}
+
+// Centre gravity is given back to Qt once the window is mapped and framed: mutter as a
+// Wayland compositor frames and places an X11 window only after mapping it, by the
+// gravity it reads then, and publishes the frame as it does. Where no window manager runs
+// nobody frames it.
+void TScreenCentring::GiveGravityBackOnceFramed()
+{
+    if (gravityRewritten) {
+        const std::optional<QMargins> frame =
+            TWindowManagerHints::FrameExtents(window->windowHandle());
+        if ((!frame.has_value() || frame->isNull()) && TWindowManagerHints::ScreenManager() != 0) {
+            return;
+        }
+        gravityRewritten = false;
+        TWindowManagerHints::RestoreQtsGravity(window->windowHandle());
+    }
+    StopListening();
 }

@@ -60,6 +60,7 @@ private:
     void Place(const QMargins& frame);
     void ShowNow();
     void ShowByGravity(const std::function<void()>& show);
+    void GiveGravityBackOnceFramed();
     void Listen();
     void StopListening();
 
@@ -72,5 +73,6 @@ private:
     std::uint32_t askedWindowManager = 0;
     QTimer windowManagerCheck;
     bool gravityRewritten = false;
+    bool mapped = false;
     bool listening = false;
 };
