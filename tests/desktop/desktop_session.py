@@ -872,10 +872,19 @@ def centre(extents):
 
 def run_cases():
     """Runs the script's cases: those named on its command line, or else those whose names
-    hold one of the words in HALVENOR_CASES, as a test run by ctest is given no arguments."""
+    hold one of the words in HALVENOR_CASES, in any case, as a test run by ctest is given no
+    arguments. A choice that leaves no case to run fails: it would pass having tried
+    nothing."""
     words = os.environ.get("HALVENOR_CASES", "").split()
-    chosen = sys.argv[1:] or [argument for word in words for argument in ("-k", word)]
-    unittest.main(module="__main__", argv=[sys.argv[0], *chosen], verbosity=2)
+    # unittest's -k matches a word with a wildcard in it without regard to case.
+    patterns = ["*" + "".join(f"[{c.lower()}{c.upper()}]" if c.isalpha() else c for c in word)
+                + "*" for word in words]
+    chosen = sys.argv[1:] or [argument for pattern in patterns for argument in ("-k", pattern)]
+    program = unittest.main(module="__main__", argv=[sys.argv[0], *chosen], verbosity=2,
+                            exit=False)
+    if program.result.testsRun == 0 and not program.result.skipped:
+        sys.exit(f"no case chosen by {' '.join(chosen)!r}")
+    sys.exit(not program.result.wasSuccessful())
 
 
 def copy_executable(source, directory, name):
