@@ -5,6 +5,7 @@ import contextlib
 import os
 import pwd
 import resource
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -176,7 +177,9 @@ class TitleFromTheFileName(unittest.TestCase):
             with self.subTest(name):
                 desktop = DesktopSession()
                 self.addCleanup(desktop.stop)
-                copy = os.path.join(tempfile.mkdtemp().encode(), file_name)
+                directory = tempfile.mkdtemp(prefix="halvenor-named-")
+                self.addCleanup(shutil.rmtree, directory, ignore_errors=True)
+                copy = os.path.join(directory.encode(), file_name)
                 with open(PROGRAM, "rb") as source, open(copy, "wb") as target:
                     target.write(source.read())
                 os.chmod(copy, 0o755)
