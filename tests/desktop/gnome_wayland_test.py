@@ -7,7 +7,7 @@ it."""
 import os
 import unittest
 
-from desktop_session import GNOME_ON_WAYLAND, DesktopSession, run_cases, walk
+from desktop_session import GNOME_ON_WAYLAND, DesktopSession, run_cases
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
@@ -22,7 +22,6 @@ class OnGnomeOnWayland(unittest.TestCase):
         cls.desktop = DesktopSession(width=1920, height=1080, window_manager=GNOME_ON_WAYLAND,
                                      session_bus=True)
         try:
-            cls.desktop.enable_accessibility()
             cls.watch = cls.desktop.watch_windows()
             cls.desktop.start([PROGRAM])
             cls.main = cls.desktop.window_named("Halvenor", timeout=60)
@@ -52,17 +51,16 @@ class OnGnomeOnWayland(unittest.TestCase):
         self.assertLessEqual(max(abs(dx), abs(dy)), CENTRING,
                              f"{what} first shown off centre by {dx}, {dy}")
 
-    def focused_control(self):
-        return next((e["name"] for e in walk(self.desktop.accessible_tree(APPLICATION))
-                     if e["focused"]), None)
-
     def test_windows_open_centred_and_the_focus_comes_back_after_each_box(self):
         desktop = self.desktop
         self.assert_shown_centred_and_still(self.main, "main window")
-        # Tab to Search #1 and Return, then Space on it again.
-        opening = (None, lambda: desktop.key("space"))
-        for index, (press, close) in enumerate(zip(opening, ("Return", "Escape"))):
-            with self.subTest(close):
+        # Tab to Search #1 and Return; then Space, which opens a box only where the focus
+        # has come back to Search #1, after Return and after Escape.
+        def space():
+            desktop.key("space")
+        presses = (None, space, space)
+        for index, (press, close) in enumerate(zip(presses, ("Return", "Escape", "Return"))):
+            with self.subTest(f"box {index + 1}, closed by {close}"):
                 box = desktop.open_box(self.main, APPLICATION, press)
                 self.assert_shown_centred_and_still(box, f"box {index + 1}")
                 self.assertIn(f"window id # {self.main:#x}",
@@ -72,8 +70,6 @@ class OnGnomeOnWayland(unittest.TestCase):
                 desktop.wait_for(lambda: desktop.gone(box), "the box to close")
                 desktop.wait_for(lambda: desktop.has_input_focus(self.main),
                                  "the main window to have the keyboard's focus")
-                desktop.wait_for(lambda: self.focused_control() == "Search #1",
-                                 "Search #1 to have the focus again")
 
 
 if __name__ == "__main__":
