@@ -34,6 +34,16 @@ std::map<Qt::WindowType, QMargins>& LastFrames()
     return frames;
 }
 
+// The frame the window manager published for the window, where it published one at all.
+// No frame is no answer: mutter as a Wayland compositor publishes that for a window it has
+// yet to frame, and frames it with a title bar once it maps it. Centre gravity places that
+// window right, and one a window manager truly leaves unframed the same.
+std::optional<QMargins> PublishedFrame(const QWindow* window)
+{
+    const std::optional<QMargins> frame = TWindowManagerHints::FrameExtents(window);
+    return frame.has_value() && !frame->isNull() ? frame : std::nullopt;
+}
+
 } // namespace
 
 TScreenCentring::TScreenCentring(QWidget* window)
@@ -161,19 +171,13 @@ void TScreenCentring::LookForTheWindowManager()
 }
 
 // The window's published frame, else the last one published for a window of its kind.
-// No frame at all is no answer: mutter as a Wayland compositor publishes that for a
-// window it has yet to frame, and frames it with a title bar once it maps it. Centre
-// gravity places that window right, and one a window manager truly leaves unframed the
-// same.
 std::optional<QMargins> TScreenCentring::KnownFrame() const
 {
     if (!framesKnownAhead) {
         return std::nullopt;
     }
     const Qt::WindowType kind = window->windowType();
-    if (const std::optional<QMargins> frame =
-            TWindowManagerHints::FrameExtents(window->windowHandle());
-        frame.has_value() && !frame->isNull()) {
+    if (const std::optional<QMargins> frame = PublishedFrame(window->windowHandle())) {
         LastFrames()[kind] = *frame;
         return frame;
     }
@@ -262,9 +266,7 @@ bool TScreenCentring::nativeEventFilter(const QByteArray& eventType, void* messa
 void TScreenCentring::GiveGravityBackOnceFramed()
 {
     if (gravityRewritten) {
-        const std::optional<QMargins> frame =
-            TWindowManagerHints::FrameExtents(window->windowHandle());
-        if ((!frame.has_value() || frame->isNull()) && TWindowManagerHints::ScreenManager() != 0) {
+        if (!PublishedFrame(window->windowHandle()) && TWindowManagerHints::ScreenManager() != 0) {
             return;
         }
         gravityRewritten = false;
