@@ -307,8 +307,10 @@ class DesktopSession:
                 # fluxbox leaves SIGTERM unanswered once a client of it has gone.
                 window_manager = process is getattr(self, "window_manager_process", None)
                 if window_manager and self.window_manager == GNOME_ON_WAYLAND:
+                    # With its Xwayland and the writer, in the session it was started in.
                     os.killpg(process.pid, signal.SIGKILL)
-                process.send_signal(signal.SIGKILL if window_manager else signal.SIGTERM)
+                else:
+                    process.send_signal(signal.SIGKILL if window_manager else signal.SIGTERM)
                 try:
                     process.wait(timeout=5)
                 except subprocess.TimeoutExpired:
@@ -385,14 +387,19 @@ class DesktopSession:
         return self.wait_for(read, "the window manager's frame")
 
     def frame_centre(self, window):
-        x, y, width, height = self.client_geometry(window)
-        left, right, top, bottom = self.frame_extents(window)
-        return (x - left + (left + width + right) / 2, y - top + (top + height + bottom) / 2)
+        return centre_with_frame(self.client_geometry(window), self.frame_extents(window))
 
     def offset_from_centre(self, window, area=None):
         """How far the window with its frame is off the centre of the area, by default the
         work area of the primary monitor."""
-        x, y = self.frame_centre(window)
+        return self.place_offset_from_centre(self.client_geometry(window),
+                                             self.frame_extents(window), area)
+
+    def place_offset_from_centre(self, place, frame, area=None):
+        """How far a window shown at place, (x, y, width, height), in a frame of these
+        extents, (left, right, top, bottom), is off the centre of the area, by default the
+        work area of the primary monitor."""
+        x, y = centre_with_frame(place, frame)
         ax, ay, aw, ah = area or self.work_area()
         return x - (ax + aw / 2), y - (ay + ah / 2)
 
@@ -863,6 +870,14 @@ def walk(entry):
     yield entry
     for child in entry["children"]:
         yield from walk(child)
+
+
+def centre_with_frame(place, frame):
+    """The centre of a window shown at place, (x, y, width, height), with its frame of
+    these extents, (left, right, top, bottom)."""
+    x, y, width, height = place
+    left, right, top, bottom = frame
+    return x - left + (left + width + right) / 2, y - top + (top + height + bottom) / 2
 
 
 def centre(extents):

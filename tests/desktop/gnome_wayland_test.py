@@ -43,11 +43,8 @@ class OnGnomeOnWayland(unittest.TestCase):
         places = self.watch.shown_places(window, 1.0)
         self.assertTrue(places, f"{what} never shown")
         self.assertEqual(len(set(places)), 1, f"{what} moved: {places}")
-        left, right, top, bottom = self.desktop.frame_extents(window)
-        x, y, width, height = places[0]
-        area_x, area_y, area_width, area_height = self.desktop.work_area()
-        dx = x + (right - left + width) / 2 - (area_x + area_width / 2)
-        dy = y + (bottom - top + height) / 2 - (area_y + area_height / 2)
+        dx, dy = self.desktop.place_offset_from_centre(places[0],
+                                                       self.desktop.frame_extents(window))
         self.assertLessEqual(max(abs(dx), abs(dy)), CENTRING,
                              f"{what} first shown off centre by {dx}, {dy}")
 

@@ -293,17 +293,14 @@ class UnderTheWindowManager(unittest.TestCase):
             desktop.key("Return")
             self.assert_closes(box, "Enter")
         record("places shown", {what: sorted(set(places)) for what, (places, _) in shown.items()})
-        area_x, area_y, area_width, area_height = desktop.work_area()
-        for what, (places, (left, right, top, bottom)) in shown.items():
+        for what, (places, frame) in shown.items():
             if WINDOW_MANAGER in WINDOWS_SETTLED_A_PIXEL_LOWER_AFTER_MAPPING and \
                     len(places) > 1 and places[0] == self.pixel_higher(places[1]):
                 places = places[1:]
             self.assertTrue(places, f"{what} never shown")
             self.assertEqual(len(set(places)), 1, f"{what} moved: {places}")
             # Centred from its first frame on.
-            x, y, width, height = places[0]
-            dx = x + (right - left + width) / 2 - (area_x + area_width / 2)
-            dy = y + (bottom - top + height) / 2 - (area_y + area_height / 2)
+            dx, dy = desktop.place_offset_from_centre(places[0], frame)
             self.assertLessEqual(max(abs(dx), abs(dy)), FIRST_FRAME_CENTRING,
                                  f"{what} first shown off centre by {dx}, {dy}")
 
