@@ -1,11 +1,7 @@
 #include "form.h"
 #include "table_row.h"
 
-#include <QApplication>
 #include <QFontMetrics>
-#include <QStringList>
-#include <QTest>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -56,51 +52,5 @@ INSTANTIATE_TEST_SUITE_P(
         TFitCase{"NeverFitsEndsSmallestAndNarrowest", [](const QFont&) { return false; }, 6,
                  QFont::Condensed}),
     TRowName());
-
-// The description as the form first becomes active, as it loses the focus, and as it
-// comes back.
-QStringList DescriptionsOnArrivalLeavingAndReturn(const std::function<void(TForm&)>& leave)
-{
-    TForm form;
-    form.SetClientSize(120, 80);
-    form.SetArrivalDescription(QStringLiteral("What the window is for"));
-    QStringList described;
-    form.show();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-    described << form.accessibleDescription();
-    leave(form);
-    described << form.accessibleDescription();
-    form.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-    described << form.accessibleDescription();
-    return described;
-}
-
-TEST(FormArrival, WithdrawsItsDescriptionOnceTheUserHasGoneOnToAnotherOfItsWindows)
-{
-    const QStringList described = DescriptionsOnArrivalLeavingAndReturn([](TForm&) {
-        QWidget other;
-        other.resize(60, 40);
-        other.show();
-        other.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
-    });
-    EXPECT_EQ(described, QStringList({QStringLiteral("What the window is for"), "", ""}));
-}
-
-// As when a window manager takes the focus for a moment as the form first appears.
-TEST(FormArrival, KeepsItsDescriptionWhenTheFocusLeavesThePrograms)
-{
-    const QStringList described = DescriptionsOnArrivalLeavingAndReturn([](TForm& form) {
-        // No window of the program's is active then: Qt has no public call for that
-        // state, and the one it had is deprecated, not gone.
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        QApplication::setActiveWindow(nullptr);
-        QT_WARNING_POP
-        EXPECT_FALSE(form.isActiveWindow());
-    });
-    EXPECT_EQ(described, QStringList(3, QStringLiteral("What the window is for")));
-}
 
 } // namespace

@@ -180,15 +180,18 @@ void TForm1::SetTabOrder()
 
 void TForm1::DescribeForScreenReaders()
 {
-    SetArrivalDescription(
-        tr("A puzzle of remainders: the smallest multiple of 13 that leaves remainder 1 when "
-           "divided by each of 2 to 12, solved two ways"));
+    // The program's summary is the puzzle's description: a screen reader reads it with the
+    // puzzle wherever the user arrives there from, and again on request there (where am I).
+    // As a window's description it was heard on some readers' every return to the window,
+    // on others' never.
     const struct {
         QWidget* Control;
         QString Name;
         QString Description;
     } descriptions[] = {
-        {Memo1, tr("Puzzle"), tr("The question the program answers")},
+        {Memo1, tr("Puzzle"),
+         tr("A puzzle of remainders: the smallest multiple of 13 that leaves remainder 1 when "
+            "divided by each of 2 to 12, solved two ways")},
         {Memo2, tr("Method 1"), tr("How Search #1 finds the answer")},
         {Memo3, tr("Method 2"), tr("How Search #2 finds the answer")},
         {SearchBtn1, SearchBtn1->text(),

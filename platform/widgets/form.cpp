@@ -3,7 +3,6 @@
 #include "screen_centring.h"
 
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QFocusEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -159,33 +158,6 @@ void TForm::LayOutBottomControls()
         bottom -= (*control)->height();
         (*control)->setGeometry(0, bottom, width(), (*control)->height());
     }
-}
-
-void TForm::SetArrivalDescription(const QString& description)
-{
-    setAccessibleDescription(description);
-    arrivalDescribed = true;
-    arrived = false;
-}
-
-bool TForm::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate) {
-        arrived = true;
-    } else if (event->type() == QEvent::WindowDeactivate && arrived && arrivalDescribed &&
-               LeftForAWindowOfItsOwn()) {
-        arrivalDescribed = false;
-        setAccessibleDescription(QString());
-    }
-    return QWidget::event(event);
-}
-
-// A window manager may take the focus away for a moment as the form first appears, before
-// a screen reader has read it; the user who has opened a box has heard it.
-bool TForm::LeftForAWindowOfItsOwn() const
-{
-    const QWidget* active = QApplication::activeWindow();
-    return active != nullptr && active != this;
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)

@@ -50,24 +50,14 @@ public:
     // Shows the form centred on the desktop, whatever position it had.
     void Show();
 
-    // What a screen reader reads of the form as the user arrives in it. A screen reader
-    // reads a window's description on every return to it, after each box too, so it is
-    // withdrawn once the user has been in the form and gone on to another of the
-    // program's windows.
-    void SetArrivalDescription(const QString& description);
-
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void LayOutBottomControls();
-    bool LeftForAWindowOfItsOwn() const;
 
     QFont formFont;
     int textHeight;
     std::vector<QWidget*> bottomControls;
-    bool arrivalDescribed = false;
-    bool arrived = false;
 };

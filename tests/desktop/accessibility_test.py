@@ -62,8 +62,7 @@ class ReadByAScreenReader(unittest.TestCase):
         tree = self.tree()
         save("accessibility-tree.json", tree)
         frame = self.find(tree, "frame", "Halvenor")
-        self.assertIn("multiple of 13", frame["description"])
-        for role, name, described in (("text", "Puzzle", "question"),
+        for role, name, described in (("text", "Puzzle", "multiple of 13"),
                                       ("text", "Method 1", "Search #1"),
                                       ("text", "Method 2", "Search #2"),
                                       ("push button", "Search #1", "method 1"),

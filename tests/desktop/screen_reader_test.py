@@ -204,16 +204,15 @@ class SpokenByOrca(unittest.TestCase):
             else:
                 self.assertEqual(utterance, expected, utterances)
 
-    def test_arriving_names_the_window_then_the_focus(self):
-        window = self.controls["Halvenor"]["description"]
-        self.assertIn("multiple of 13", window)
+    def test_arriving_names_the_window_then_the_puzzle_with_the_summary(self):
+        summary = self.controls["Puzzle"]["description"]
+        self.assertIn("multiple of 13", summary)
         arrived = self.arrival[next(i for i, u in enumerate(self.arrival)
                                     if names(u, "Halvenor")):]
-        # Orca 43 also reads the window's description there; later ones read no window's.
-        heard = [("name", "Halvenor"), ("text", window), ("name", "Puzzle")]
-        if window not in arrived:
-            del heard[1]
-        self.assertNames(arrived[:len(heard)], heard)
+        self.assertNames(arrived[:2], [("name", "Halvenor"), ("name", "Puzzle")])
+        self.assertEqual(arrived.count(summary), 1, arrived)
+        # And on request, once the user has heard other things meanwhile: where am I.
+        self.assertIn(summary, self.said_after("KP_Enter", until=summary))
 
     def test_a_box_is_spoken_once_as_an_alert_and_closing_it_names_the_focus(self):
         button = self.controls["Search #1"]["description"]
@@ -239,11 +238,15 @@ class SpokenByOrca(unittest.TestCase):
         self.assertLessEqual(len(named), 1, named)
 
         # Back in the main window, on the button that opened the box, and nothing of the
-        # box again, nor the window's description, heard on arrival.
+        # box again heard on arrival.
         log = len(self.log.text())
         self.assertNames(self.said_after("Return", until="Search #1"),
                          [("name", "Halvenor"), ("name", "Search #1"), ("text", button)])
         self.assertEqual(self.window_activation_told(since=log), ["window:activate", "active 1"])
+
+        # The summary comes with the puzzle whichever way the user arrives there.
+        self.assertIn(self.controls["Puzzle"]["description"],
+                      self.said_after("shift+Tab", until=self.controls["Puzzle"]["description"]))
 
 
 if __name__ == "__main__":
