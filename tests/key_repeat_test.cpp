@@ -1,6 +1,7 @@
 #include "box_watcher.h"
 #include "button.h"
 #include "key_repeat_filter.h"
+#include "key_repeats.h"
 #include "main_form.h"
 #include "result_box.h"
 #include "table_row.h"
@@ -10,15 +11,15 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <ostream>
 
 namespace {
 
-// How the platform reports a held key's repeats: Qt marks them when it sees a release
-// and a press queued together; X, when Qt does not look in time, sends the same pair
-// with one timestamp and no mark.
-enum class TRepeatReport { Marked, SharedTimestamp };
+// How the platform reports a held key's repeats: Qt marks those it makes itself or finds
+// as such; X, asked for detectable auto-repeat, sends them as presses alone, unmarked.
+enum class TRepeatReport { Marked, PressesAlone };
 
 struct TRepeatCase {
     const char* Name;
@@ -27,7 +28,8 @@ struct TRepeatCase {
     TRepeatReport Report;
 };
 
-// Sends a key's presses, repeats and release as the platform would, 30 ms apart.
+// Sends a key's presses, repeats and release as the platform would. Presses alone come by
+// way of the filter that sees the display's events before Qt does.
 class TKeySender {
 public:
     TKeySender(Qt::Key key, Qt::KeyboardModifiers modifiers, TRepeatReport report)
@@ -37,48 +39,41 @@ public:
     {
     }
 
-    void FreshPress(QWidget* target)
-    {
-        timestamp += 500;
-        Send(target, QEvent::KeyPress, false);
-    }
+    void FreshPress(QWidget* target) { Send(target, QEvent::KeyPress, false); }
 
     void Repeat(QWidget* target)
     {
-        RepeatedRelease(target);
-        RepeatedPress(target);
-    }
-
-    // The halves of a repeat, for when the release moves the focus.
-    void RepeatedRelease(QWidget* target)
-    {
-        timestamp += 30;
-        Send(target, QEvent::KeyRelease, report == TRepeatReport::Marked);
-    }
-
-    void RepeatedPress(QWidget* target)
-    {
+        if (report == TRepeatReport::Marked) {
+            Send(target, QEvent::KeyRelease, true);
+        }
         Send(target, QEvent::KeyPress, report == TRepeatReport::Marked);
     }
 
-    void Release(QWidget* target)
-    {
-        timestamp += 30;
-        Send(target, QEvent::KeyRelease, false);
-    }
+    void Release(QWidget* target) { Send(target, QEvent::KeyRelease, false); }
 
 private:
     void Send(QWidget* target, QEvent::Type type, bool repeat)
     {
+        if (report == TRepeatReport::PressesAlone && SwallowedOnItsWay(type)) {
+            return;
+        }
         QKeyEvent event(type, key, modifiers, QString(), repeat);
-        event.setTimestamp(timestamp);
         QApplication::sendEvent(target, &event);
     }
 
+    bool SwallowedOnItsWay(QEvent::Type type)
+    {
+        xcb_key_press_event_t event{};
+        event.response_type = type == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+        event.detail = AnyKeycode;
+        return display.nativeEventFilter("xcb_generic_event_t", &event, nullptr);
+    }
+
+    static constexpr xcb_keycode_t AnyKeycode = 36;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     TRepeatReport report;
-    unsigned long timestamp = 1000;
+    TKeyRepeats display{&TKeyRepeatFilter::SwallowsRepeatsAt};
 };
 
 class HeldKey : public testing::TestWithParam<TRepeatCase> {
@@ -125,42 +120,17 @@ TEST_P(HeldKey, OpensOneBoxThatOnlyAFreshPressCloses)
     EXPECT_EQ(reopened, 0) << "repeats on the button opened boxes";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, HeldKey,
-    testing::Values(
-        TRepeatCase{"EnterMarked", Qt::Key_Return, Qt::NoModifier, TRepeatReport::Marked},
-        TRepeatCase{"EnterSharedTimestamp", Qt::Key_Return, Qt::NoModifier,
-                    TRepeatReport::SharedTimestamp},
-        TRepeatCase{"KeypadEnterMarked", Qt::Key_Enter, Qt::KeypadModifier, TRepeatReport::Marked},
-        TRepeatCase{"KeypadEnterSharedTimestamp", Qt::Key_Enter, Qt::KeypadModifier,
-                    TRepeatReport::SharedTimestamp}),
-    TRowName());
-
-// Read late, once the key has come up, a repeat's release fires the button as a real one
-// would; the press that makes it a repeat's then reaches the box it opened.
-TEST(HeldSpace, ARepeatReadAfterTheKeyCameUpOpensOneBoxThatStays)
-{
-    TForm1 form;
-    form.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    TButton* button = form.SearchBtn1;
-    button->setFocus();
-    TKeySender keys(Qt::Key_Space, Qt::NoModifier, TRepeatReport::SharedTimestamp);
-    bool openAfterRepeats = false;
-    TBoxWatcher watcher([&](TResultBox& box) {
-        keys.RepeatedPress(box.OkButton());
-        for (int i = 0; i < 5; ++i) {
-            keys.Repeat(box.OkButton());
-        }
-        keys.Release(box.OkButton());
-        openAfterRepeats = box.isVisible();
-        box.reject();
-    });
-    keys.FreshPress(button);
-    keys.RepeatedRelease(button);
-    EXPECT_EQ(watcher.BoxesSeen(), 1);
-    EXPECT_TRUE(openAfterRepeats) << "the repeats closed the box";
-}
+INSTANTIATE_TEST_SUITE_P(Table, HeldKey,
+                         testing::Values(TRepeatCase{"EnterMarked", Qt::Key_Return, Qt::NoModifier,
+                                                     TRepeatReport::Marked},
+                                         TRepeatCase{"EnterPressesAlone", Qt::Key_Return,
+                                                     Qt::NoModifier, TRepeatReport::PressesAlone},
+                                         TRepeatCase{"KeypadEnterMarked", Qt::Key_Enter,
+                                                     Qt::KeypadModifier, TRepeatReport::Marked},
+                                         TRepeatCase{"KeypadEnterPressesAlone", Qt::Key_Enter,
+                                                     Qt::KeypadModifier,
+                                                     TRepeatReport::PressesAlone}),
+                         TRowName());
 
 struct TButtonKeyCase {
     const char* Name;
@@ -171,8 +141,8 @@ struct TButtonKeyCase {
     bool FiresOnPress;
 };
 
-// A focused button held down by a key: the filter, told by the keyboard whether the key
-// is still down, lets the button fire once, at the press or at the release that ends it.
+// A focused button held down by a key fires once, at the press or at the release that
+// ends it.
 class HeldKeyOnAButton : public testing::TestWithParam<TButtonKeyCase> {};
 
 TEST_P(HeldKeyOnAButton, FiresOnceAtThePressOrTheLastRelease)
@@ -183,13 +153,11 @@ TEST_P(HeldKeyOnAButton, FiresOnceAtThePressOrTheLastRelease)
     button.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
     button.setFocus();
-    bool down = false;
-    TKeyRepeatFilter filter(&button, [&down](const QKeyEvent&) { return down; });
+    TKeyRepeatFilter filter(&button);
     filter.Watch(&button);
     const TButtonKeyCase& row = GetParam();
     TKeySender keys(row.Key, row.Modifiers, row.Report);
 
-    down = true;
     keys.FreshPress(&button);
     const int expectedWhileHeld = row.FiresOnPress ? 1 : 0;
     EXPECT_EQ(clicks, expectedWhileHeld) << "at the press";
@@ -197,7 +165,6 @@ TEST_P(HeldKeyOnAButton, FiresOnceAtThePressOrTheLastRelease)
         keys.Repeat(&button);
     }
     EXPECT_EQ(clicks, expectedWhileHeld) << "while the key was held";
-    down = false;
     keys.Release(&button);
     EXPECT_EQ(clicks, 1) << "once the key was up";
 }
@@ -206,15 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HeldKeyOnAButton,
     testing::Values(
         TButtonKeyCase{"SpaceMarked", Qt::Key_Space, Qt::NoModifier, TRepeatReport::Marked, false},
-        TButtonKeyCase{"SpaceSharedTimestamp", Qt::Key_Space, Qt::NoModifier,
-                       TRepeatReport::SharedTimestamp, false},
+        TButtonKeyCase{"SpacePressesAlone", Qt::Key_Space, Qt::NoModifier,
+                       TRepeatReport::PressesAlone, false},
         TButtonKeyCase{"EnterMarked", Qt::Key_Return, Qt::NoModifier, TRepeatReport::Marked, true},
-        TButtonKeyCase{"EnterSharedTimestamp", Qt::Key_Return, Qt::NoModifier,
-                       TRepeatReport::SharedTimestamp, true},
+        TButtonKeyCase{"EnterPressesAlone", Qt::Key_Return, Qt::NoModifier,
+                       TRepeatReport::PressesAlone, true},
         TButtonKeyCase{"KeypadEnterMarked", Qt::Key_Enter, Qt::KeypadModifier,
                        TRepeatReport::Marked, true},
-        TButtonKeyCase{"KeypadEnterSharedTimestamp", Qt::Key_Enter, Qt::KeypadModifier,
-                       TRepeatReport::SharedTimestamp, true}),
+        TButtonKeyCase{"KeypadEnterPressesAlone", Qt::Key_Enter, Qt::KeypadModifier,
+                       TRepeatReport::PressesAlone, true}),
     TRowName());
 
 } // namespace
