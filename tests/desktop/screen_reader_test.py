@@ -2,9 +2,11 @@
 log, when a keyboard user opens a result box with Space on "Search #1" and closes it with
 Enter. No speech synthesiser is needed: Orca logs every utterance before it speaks it."""
 
+import contextlib
 import fcntl
 import os
 import re
+import signal
 import subprocess
 import threading
 import time
@@ -12,9 +14,12 @@ import tty
 import unittest
 
 from accessibility_test import SEARCH_1_TEXT, with_time_masked
-from desktop_session import DesktopSession, run_cases
+from desktop_session import DesktopSession, run_cases, walk
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
+# A library that makes the program see a held key's repeats unmarked, as on a loaded
+# machine.
+TORN_KEY_REPEATS = os.environ.get("HALVENOR_TORN_KEY_REPEATS")
 APPLICATION = os.path.basename(PROGRAM)
 
 # Orca's debug log, as Orca 43 to 51 write it. An utterance is logged as SPEECH OUTPUT:
@@ -100,6 +105,20 @@ def namespaces_can_be_made():
                           stderr=subprocess.DEVNULL).returncode == 0
 
 
+def descendants(pid):
+    children = subprocess.run(["pgrep", "-P", str(pid)], stdout=subprocess.PIPE,
+                              text=True).stdout.split()
+    return [process for child in map(int, children) for process in [child] + descendants(child)]
+
+
+def command_name(pid):
+    try:
+        with open(f"/proc/{pid}/comm") as comm:
+            return comm.read().strip()
+    except OSError:
+        return None
+
+
 def orcas_running():
     return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
                           stdout=subprocess.PIPE, text=True).stdout.split()
@@ -129,8 +148,10 @@ class SpokenByOrca(unittest.TestCase):
             desktop.env["XDG_DATA_HOME"] = os.path.join(desktop.home, ".local", "share")
             cls.orca = desktop.start(orca + ["--disable=braille", "--debug-file=" + cls.log.path])
             cls.wait_to_hear("Screen reader on", since=0)
-            desktop.start([PROGRAM])
-            main = desktop.window_named("Halvenor")
+            cls.watch = desktop.watch_windows()
+            desktop.start([PROGRAM], extra_env={"LD_PRELOAD": TORN_KEY_REPEATS}
+                          if TORN_KEY_REPEATS else None)
+            cls.main = main = desktop.window_named("Halvenor")
             desktop.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
             cls.controls = desktop.controls(APPLICATION)
             cls.wait_to_hear("Puzzle", since=0)
@@ -148,6 +169,8 @@ class SpokenByOrca(unittest.TestCase):
         # unshare holds back SIGTERM; killed, it takes its namespace with it.
         if getattr(cls, "orca", None) is not None:
             cls.orca.kill()
+        if getattr(cls, "watch", None) is not None:
+            cls.watch.stop()
         cls.desktop.stop()
         if cls.turn is not None:
             cls.turn.close()
@@ -203,6 +226,80 @@ class SpokenByOrca(unittest.TestCase):
                 self.assertTrue(names(utterance, expected), (expected, utterances))
             else:
                 self.assertEqual(utterance, expected, utterances)
+
+    def test_a_held_key_acts_once_while_the_screen_reader_is_held_up(self):
+        """Enter, keypad Enter and Space held on Search #1 and then on the box's OK, while
+        Orca takes no key (stopped, as a loaded machine holds it up, so that Qt hands each
+        key on once it has waited for Orca in vain): one box, which the hold on OK closes,
+        and no other."""
+        for key in ("Return", "KP_Enter", "space"):
+            with self.subTest(key):
+                self.tab_to("Search #1")
+                made, heard = self.windows_made(), len(self.spoken())
+                self.hold_with_orca_stopped(key)
+                self.wait_to_hear("OK", since=heard)
+                box = self.desktop.window_named(APPLICATION, exclude=(self.main,))
+                self.assertEqual(self.boxes_made_since(made), [box], "held on Search #1")
+
+                self.tab_to("OK")
+                made = self.windows_made()
+                self.hold_with_orca_stopped(key)
+                self.desktop.wait_for(lambda: self.desktop.gone(box), "the box to close")
+                self.tab_to("Search #1")
+                self.assertEqual(self.boxes_made_since(made), [], "held on OK")
+        self.tab_to("Puzzle")
+
+    def hold_with_orca_stopped(self, key):
+        """The key held past the display's repeat delay and through twenty repeats."""
+        settings = self.desktop.run(["xset", "q"], check=True).split()
+        held = (int(settings[settings.index("delay:") + 1]) / 1000 +
+                20 / int(settings[settings.index("rate:") + 1]))
+        with self.orca_stopped():
+            self.desktop.run(["xdotool", "keydown", key], check=True)
+            time.sleep(held)
+            self.desktop.run(["xdotool", "keyup", key], check=True)
+
+    @contextlib.contextmanager
+    def orca_stopped(self):
+        orcas = [pid for pid in [self.orca.pid] + descendants(self.orca.pid)
+                 if command_name(pid) == "orca"]
+        self.assertTrue(orcas, "no Orca found")
+        for orca in orcas:
+            os.kill(orca, signal.SIGSTOP)
+        try:
+            yield
+        finally:
+            for orca in orcas:
+                os.kill(orca, signal.SIGCONT)
+
+    def focused(self):
+        """The names of the focused control and its parts (a memo's has none)."""
+        return [entry["name"] for entry in walk(self.desktop.accessible_tree(APPLICATION))
+                if entry["focused"] and entry["name"]]
+
+    def tab_to(self, name):
+        """Tab pressed until the control has the focus, once round at most."""
+        visited = []
+        for _ in range(6):
+            visited.append(self.focused())
+            if visited[-1] == [name]:
+                return
+            self.desktop.key("Tab")
+            self.desktop.wait_for(lambda: self.focused() not in ([], visited[-1]),
+                                  "the focus to move on")
+        self.fail(f"Tab never came to {name}, only to {visited}")
+
+    def windows_made(self):
+        self.watch.catch_up()
+        return self.watch.made_windows()
+
+    def boxes_made_since(self, made):
+        """The boxes the program made since, once it has acted on all input so far."""
+        self.desktop.round_trip(self.main)
+        self.watch.catch_up()
+        owner = f"window id # {self.main:#x}"
+        return [window for window in self.watch.made_windows() if window not in made and
+                owner in self.desktop.property(window, "WM_TRANSIENT_FOR")]
 
     def test_arriving_names_the_window_then_the_puzzle_with_the_summary(self):
         summary = self.controls["Puzzle"]["description"]

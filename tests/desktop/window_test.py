@@ -72,6 +72,27 @@ class WindowOnADesktop(unittest.TestCase):
         desktop.close_until_gone(main)
         self.assertEqual(process.wait(timeout=10), 0)
 
+    def test_a_key_let_go_in_another_program_is_up_on_return(self):
+        """Enter goes down on the puzzle and comes up after the user has gone to another
+        program: back in the window, the next Enter is a press of its own and opens a box."""
+        desktop = self.desktop
+        _, main = self.launch(PROGRAM)
+        from Xlib import X, display
+        connection = display.Display(desktop.display)
+        self.addCleanup(connection.close)
+        other = connection.screen().root.create_window(0, 0, 200, 100, 0, X.CopyFromParent)
+        other.set_wm_name("Another program")
+        other.map()
+        connection.sync()
+        desktop.focus(main)
+        desktop.run(["xdotool", "keydown", "Return"], check=True)
+        desktop.focus(other.id)
+        desktop.run(["xdotool", "keyup", "Return"], check=True)
+        desktop.focus(main)
+        box = desktop.open_box(main, "halvenor")
+        desktop.key("Escape")
+        desktop.wait_for(lambda: desktop.gone(box), "Esc to close the box")
+
 
 class OnAHighDensityScreen(unittest.TestCase):
     """At a device scale of 2 every bound doubles in device pixels and the text is drawn
