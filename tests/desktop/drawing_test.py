@@ -56,8 +56,8 @@ class Drawn(unittest.TestCase):
         return shots[-1]
 
     def in_device_pixels(self, name):
-        """Where the control is in the window, in device pixels: Qt 6.4 gives screen
-        readers its logical pixels."""
+        """Where the control is in the window, in device pixels: Qt gives screen readers
+        its logical pixels."""
         controls = self.desktop.controls(APPLICATION)
         x, y, width, height = controls[name]["extents"]
         window_x, window_y = controls["Halvenor"]["extents"][:2]

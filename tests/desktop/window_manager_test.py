@@ -69,8 +69,9 @@ measured = {"window_manager": WINDOW_MANAGER, "scale": SCALE}
 
 
 def on_screen(desktop, extents):
-    """AT-SPI extents where the X server has them: Qt 6.4 gives them in its logical pixels,
-    which on a scaled screen keep the screen's device origin and scale from it."""
+    """AT-SPI extents where the X server has them: Qt gives them in its logical pixels (6.4,
+    6.8 and 6.11 alike), which on a scaled screen keep the screen's device origin and scale
+    from it. A Qt that gives device pixels fails here, with every extent scaled twice."""
     return device_extents(desktop.primary_monitor(), extents)
 
 

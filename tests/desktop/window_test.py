@@ -113,7 +113,7 @@ class OnAHighDensityScreen(unittest.TestCase):
         self.assertAlmostEqual(x, 960, delta=2)
         self.assertAlmostEqual(y, 600, delta=2)
         desktop.screenshot(main, os.path.join(SCREENSHOTS, "main-window-scale-2.png"))
-        # Qt 6.4 gives screen readers its own, unscaled pixels, half the X server's here.
+        # Qt gives screen readers its own, unscaled pixels, half the X server's here.
         extents = desktop.controls(os.path.basename(PROGRAM))["Search #1"]["extents"]
         desktop.click_at([2 * coordinate for coordinate in centre(extents)])
         box = desktop.window_named("halvenor", exclude=(main,))
