@@ -1,14 +1,12 @@
 #include "form.h"
 
 #include "screen_centring.h"
+#include "window_accessibility.h"
 
-#include <QAccessibleWidget>
-#include <QFocusEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -28,44 +26,13 @@ int TextHeightOf(const QFont& font)
     return metrics.ascent() + metrics.descent();
 }
 
-// A plain top-level QWidget reads as a "filler" to screen readers; a form is a window.
-QAccessibleInterface* FormAccessibility(const QString&, QObject* object)
-{
-    auto* form = qobject_cast<TForm*>(object);
-    return form != nullptr && form->isWindow() ? new QAccessibleWidget(form, QAccessible::Window)
-                                               : nullptr;
-}
-
-// Qt tells a screen reader that a window is activated or deactivated as the application's
-// active window changes, and for a window of the window role a second time as its native
-// window gains or loses the focus, in the state of that moment, which is still the old
-// one: a box opening announced the form as activated, and the box closing announced it as
-// deactivated, each before the real change. A screen reader works through every one of
-// them before it speaks. Of the native window's own focus events Qt uses nothing else but
-// a focus that comes in by Tab or Backtab, which it hands to the first or last control.
-bool IsActivationEcho(const QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        return true;
-    }
-    if (event->type() != QEvent::FocusIn) {
-        return false;
-    }
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason;
-}
-
 } // namespace
 
 TForm::TForm(const QFont& font)
     : formFont(font)
     , textHeight(TextHeightOf(font))
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(FormAccessibility);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    TWindowAccessibility::SetRole(staticMetaObject, QAccessible::Window);
 }
 
 QFont TForm::DesignFont()
@@ -138,7 +105,7 @@ void TForm::SetClientSize(int width, int height)
 {
     resize(Scaled(width), Scaled(height));
     create();
-    windowHandle()->installEventFilter(this);
+    TWindowAccessibility::TellActivationOnce(this);
     TScreenCentring::Prepare(this);
 }
 
@@ -158,14 +125,6 @@ void TForm::LayOutBottomControls()
         bottom -= (*control)->height();
         (*control)->setGeometry(0, bottom, width(), (*control)->height());
     }
-}
-
-bool TForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == windowHandle() && IsActivationEcho(event)) {
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::resizeEvent(QResizeEvent* event)
