@@ -228,11 +228,12 @@ class SpokenByOrca(unittest.TestCase):
                 self.assertEqual(utterance, expected, utterances)
 
     def test_a_held_key_acts_once_while_the_screen_reader_is_held_up(self):
-        """Enter, keypad Enter and Space held on Search #1 and then on the box's OK, while
-        Orca takes no key (stopped, as a loaded machine holds it up, so that Qt hands each
-        key on once it has waited for Orca in vain): one box, which the hold on OK closes,
-        and no other."""
-        for key in ("Return", "KP_Enter", "space"):
+        """Enter and Space held on Search #1 and then on the box's OK, while Orca takes no
+        key (stopped, as a loaded machine holds it up, so that Qt hands each key on once it
+        has waited for Orca in vain): one box, which the hold on OK closes, and no other.
+        (Keypad Enter is Orca's own "where am I" key, which from Orca 48 on never reaches
+        the program.)"""
+        for key in ("Return", "space"):
             with self.subTest(key):
                 self.tab_to("Search #1")
                 made, heard = self.windows_made(), len(self.spoken())
