@@ -90,7 +90,9 @@ int main(int argc, char* argv[])
     QPalette yellow = puzzle->palette();
     yellow.setColor(QPalette::Base, Qt::yellow);
     puzzle->setPalette(yellow);
-    Describe(puzzle, "Puzzle", "The question the program answers");
+    Describe(puzzle, "Puzzle",
+             "A puzzle of remainders: the smallest multiple of 13 that leaves remainder 1 when "
+             "divided by each of 2 to 12, solved two ways");
     QPushButton* search1 = Button(&window, QRect(103, 168, 75, 25), "Search #1");
     Describe(search1, "Search #1",
              "Runs method 1 and shows the answer and its time in microseconds");
