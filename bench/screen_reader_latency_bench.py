@@ -53,9 +53,12 @@ class Spoken:
                 for m in TIMED_UTTERANCE.finditer(self.log.text())]
 
     def wait_to_hear(self, desktop, utterance, since):
-        desktop.wait_for(lambda: any(text == utterance and not echo
-                                     for _, text, echo in self.utterances()[since:]),
-                         f"Orca to say {utterance!r}", timeout=60)
+        """Until Orca has said the utterance, alone or at the end of one: Halvenor's box
+        has its text read as the label of OK, with OK."""
+        def heard():
+            return any((text == utterance or text.endswith(" " + utterance)) and not echo
+                       for _, text, echo in self.utterances()[since:])
+        desktop.wait_for(heard, f"Orca to say {utterance!r}", timeout=60)
 
     def wait_for_quiet(self):
         quiet_since, heard = time.monotonic(), len(self.utterances())

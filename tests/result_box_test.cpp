@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -60,10 +61,62 @@ TEST(ResultBox, ReadsToAScreenReaderAsAnAlertWithItsTextOnce)
     EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
     EXPECT_EQ(accessible->text(QAccessible::Name), TApplication::Title());
     EXPECT_EQ(accessible->text(QAccessible::Description), "");
-    const QAccessibleInterface* label = QAccessible::queryAccessibleInterface(box.TextLabel());
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(box.TextLabel());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(QAccessible::Name),
               "Solution is   83,161,\nCalculation time:         5 microseconds");
+    // The text labels OK, so that asking where the focus is reads it again.
+    const auto labels =
+        QAccessible::queryAccessibleInterface(box.OkButton())->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first, label);
+}
+
+TEST(ResultBox, ReadsAsPlainTextAsAMessageBoxIsCopied)
+{
+    EXPECT_EQ(TResultBox::PlainText("halvenor",
+                                    "LCM of [2..12] is   27,720,\rSolution is   83,161 ( 3 X   "
+                                    "27,720 + 1),\rCalculation time:         5 microseconds",
+                                    "OK"),
+              "---------------------------\n"
+              "halvenor\n"
+              "---------------------------\n"
+              "LCM of [2..12] is   27,720,\n"
+              "Solution is   83,161 ( 3 X   27,720 + 1),\n"
+              "Calculation time:         5 microseconds\n"
+              "---------------------------\n"
+              "OK\n"
+              "---------------------------\n");
+}
+
+// Ctrl+C on OK copies the whole box, or the part of its text the user has selected with
+// the mouse, which leaves the keyboard on OK; neither closes the box.
+TEST(ResultBox, CopiesItselfOrTheTextSelectedWithTheMouse)
+{
+    TResultBox box("Solution is   83,161,\rCalculation time:         5 microseconds");
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+    QTest::keyClick(box.OkButton(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), TResultBox::PlainText(TApplication::Title(),
+                                                       "Solution is   83,161,\rCalculation "
+                                                       "time:         5 microseconds",
+                                                       "OK"));
+
+    QLabel* label = box.TextLabel();
+    const QFontMetrics metrics = label->fontMetrics();
+    const int middle = metrics.height() / 2;
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(0, middle));
+    QTest::mouseMove(label,
+                     QPoint(metrics.horizontalAdvance(QStringLiteral("Solution is")), middle));
+    QTest::mouseRelease(label, Qt::LeftButton, {},
+                        QPoint(metrics.horizontalAdvance(QStringLiteral("Solution is")), middle));
+    EXPECT_EQ(label->selectedText(), "Solution is");
+    EXPECT_EQ(QApplication::focusWidget(), box.OkButton());
+    QTest::keyClick(box.OkButton(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), "Solution is");
+    EXPECT_TRUE(box.isVisible());
 }
 
 TEST(ResultBox, KeysThatStillReachItOnceClosedGoToTheControlThatHadTheFocus)

@@ -9,7 +9,9 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -68,6 +70,7 @@ QAccessibleInterface* ResultBoxAccessibility(const QString& className, QObject* 
 TResultBox::TResultBox(const std::string& text, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint)
+    , resultText(text)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(ResultBoxAccessibility);
@@ -91,12 +94,19 @@ TResultBox::TResultBox(const std::string& text, QWidget* owner)
                                             Qt::TextWordWrap | Qt::TextExpandTabs, shown);
     textLabel->setFixedWidth(std::min(static_cast<int>(std::ceil(needed.width())), widest));
 
-    // A screen reader announces an alert by its name, the title, then reads the labels in
-    // it: the text is the label's alone, so that it is read once.
+    // The text is the label's alone, so that a screen reader reads it once.
     textLabel->setAccessibleName(shown);
+    // The text can be selected to be copied; the keyboard stays on OK.
+    textLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    textLabel->setFocusPolicy(Qt::NoFocus);
 
     okButton = new QPushButton(tr("OK"), this);
     okButton->setDefault(true);
+    // Orca reads an alert's labels that label nothing as it opens; asked where the focus
+    // is, it reads OK and OK's label. Labelling OK, the text is read once as the box opens,
+    // after the title, and again at each where-am-I. (A result has no "&" that a label's
+    // buddy would take for a mnemonic.)
+    textLabel->setBuddy(okButton);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
@@ -177,6 +187,26 @@ void TResultBox::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange && isMinimized()) {
         QTimer::singleShot(IconifyTogetherWait, this, &TResultBox::ComeBackUnlessOwnerIsHidden);
     }
+}
+
+QString TResultBox::PlainText(const QString& title, const std::string& text, const QString& button)
+{
+    const QString rule(27, QLatin1Char('-'));
+    return QStringList{rule, title, rule, DisplayText(text), rule, button, rule, QString()}.join(
+        QLatin1Char('\n'));
+}
+
+// Copied, the box gives the part of its text selected with the mouse, or else all it says.
+void TResultBox::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->matches(QKeySequence::Copy)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    QGuiApplication::clipboard()->setText(
+        textLabel->hasSelectedText()
+            ? textLabel->selectedText()
+            : PlainText(TApplication::Title(), resultText, okButton->text()));
 }
 
 bool TResultBox::eventFilter(QObject* watched, QEvent* event)

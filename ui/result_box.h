@@ -3,9 +3,11 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QString>
 
 #include <string>
 
+class QKeyEvent;
 class QLabel;
 class TBoxActivation;
 class QPushButton;
@@ -32,15 +34,21 @@ public:
     // Once dismissed, the box deletes itself as soon as the display has unmapped it.
     void DeleteOnceUnmapped() { deleteOnceUnmapped = true; }
 
+    // The box as plain text, as a message box is copied: its title, each line of its text
+    // and its button, each part between lines of dashes, with "\n" line ends.
+    static QString PlainText(const QString& title, const std::string& text, const QString& button);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ComeBackUnlessOwnerIsHidden();
     void ComeBack();
 
+    const std::string resultText;
     QLabel* textLabel = nullptr;
     QPushButton* okButton = nullptr;
     QPointer<QWidget> focusInOwner;

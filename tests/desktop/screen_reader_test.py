@@ -1,6 +1,7 @@
 """The real program with the real Orca screen reader: what Orca says, read from its debug
-log, when a keyboard user opens a result box with Space on "Search #1" and closes it with
-Enter. No speech synthesiser is needed: Orca logs every utterance before it speaks it."""
+log, when a keyboard user opens a result box with Space on "Search #1", asks where the focus
+is, and closes the box with Enter. No speech synthesiser is needed: Orca logs every utterance
+before it speaks it."""
 
 import contextlib
 import fcntl
@@ -58,6 +59,18 @@ def names(utterance, name):
     51 says no role of a window, and the role of a button is "push button" in Orca 43 and
     "button" later)."""
     return utterance == name or utterance.startswith(name + " ")
+
+
+def label_of(utterance, name):
+    """What Orca read before the name in the utterance, as it reads a control's label, name
+    and role as one: "LABEL NAME ROLE"; None where it did not."""
+    label, space, named = utterance.rpartition(" " + name)
+    return label if space and names(name + named, name) else None
+
+
+def results_in(utterances):
+    """How often the utterances read the first search's result, alone or as OK's label."""
+    return sum(with_time_masked(label_of(u, "OK") or u) == SEARCH_1_TEXT for u in utterances)
 
 
 class Terminal:
@@ -192,18 +205,20 @@ class SpokenByOrca(unittest.TestCase):
 
     @classmethod
     def wait_to_hear(cls, name, since):
-        """Until Orca has said the name, alone or with a role."""
+        """Until Orca has said the name, alone or with a label or role."""
+        def heard():
+            return any(names(u, name) or label_of(u, name) for u in cls.spoken()[since:])
         try:
-            cls.desktop.wait_for(lambda: any(names(u, name) for u in cls.spoken()[since:]),
-                                 f"Orca to say {name!r}", timeout=60)
+            cls.desktop.wait_for(heard, f"Orca to say {name!r}", timeout=60)
         except AssertionError as error:
             raise AssertionError(f"{error}; it said {cls.spoken()[since:]}") from None
 
-    def said_after(self, key, until):
-        """What Orca says after the key, once it has said the last expected utterance and
+    def said_after(self, *keys, until):
+        """What Orca says after the keys, once it has said the last expected utterance and
         then nothing more for a second."""
         before = len(self.spoken())
-        self.desktop.key(key)
+        for key in keys:
+            self.desktop.key(key)
         self.wait_to_hear(until, since=before)
         quiet_since, heard = time.monotonic(), len(self.spoken())
         while time.monotonic() - quiet_since < 1.0:
@@ -320,12 +335,13 @@ class SpokenByOrca(unittest.TestCase):
         log = len(self.log.text())
         opened = self.said_after("space", until="OK")
         # Orca 51 goes on to say the key that presses the default button, in the same breath.
-        ok = next(i for i, utterance in enumerate(opened) if names(utterance, "OK"))
+        ok = next((i for i, utterance in enumerate(opened) if label_of(utterance, "OK")), None)
+        self.assertIsNotNone(ok, opened)
         opened = opened[:ok + 1] + [u for u in opened[ok + 1:] if u.request != opened[ok].request]
-        self.assertEqual(len(opened), 3, opened)
+        # The result once, as the label of OK.
+        self.assertEqual(len(opened), 2, opened)
         self.assertEqual(opened[0], f"alert {APPLICATION}")
-        self.assertEqual(with_time_masked(opened[1]), SEARCH_1_TEXT)
-        self.assertTrue(names(opened[2], "OK"), opened)
+        self.assertEqual(with_time_masked(label_of(opened[1], "OK")), SEARCH_1_TEXT)
         # Each change of the main window's activation once, as it happens: every other
         # event is one more for Orca to work through before it speaks.
         self.assertEqual(self.window_activation_told(since=log),
@@ -345,6 +361,21 @@ class SpokenByOrca(unittest.TestCase):
         # The summary comes with the puzzle whichever way the user arrives there.
         self.assertIn(self.controls["Puzzle"]["description"],
                       self.said_after("shift+Tab", until=self.controls["Puzzle"]["description"]))
+
+    def test_where_am_i_in_a_box_reads_the_result_again(self):
+        # Orca's where-am-I in its desktop layout, and pressed twice, its detailed form,
+        # which says first what the single press says.
+        for kind, keys in (("basic", ["KP_Enter"]), ("detailed", ["KP_Enter", "KP_Enter"])):
+            with self.subTest(kind):
+                if not self.desktop.controls(APPLICATION)["Search #1"]["focused"]:
+                    self.said_after("Tab", until="Search #1")
+                self.said_after("space", until="OK")
+                try:
+                    heard = self.said_after(*keys, until="OK")
+                    last = [u for u in heard if u.request == heard[-1].request]
+                    self.assertEqual(results_in(last), 1, heard)
+                finally:
+                    self.said_after("Return", until="Search #1")
 
 
 if __name__ == "__main__":
