@@ -5,9 +5,9 @@
 #include "form.h"
 #include "key_repeat_filter.h"
 #include "screen_centring.h"
+#include "window_accessibility.h"
 #include "window_title.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -55,16 +55,6 @@ bool Unmapped(const QWindow& window, const QEvent& event)
     return event.type() == QEvent::Expose && !window.isExposed();
 }
 
-// Qt gives screen readers the alert role, which they announce as a message and read
-// once, only for QMessageBox; the box is a message of the same kind.
-QAccessibleInterface* ResultBoxAccessibility(const QString& className, QObject* object)
-{
-    return className == QLatin1String(TResultBox::staticMetaObject.className()) &&
-                   object->isWidgetType()
-               ? new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage)
-               : nullptr;
-}
-
 } // namespace
 
 TResultBox::TResultBox(const std::string& text, QWidget* owner)
@@ -72,11 +62,8 @@ TResultBox::TResultBox(const std::string& text, QWidget* owner)
                          Qt::WindowCloseButtonHint)
     , resultText(text)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(ResultBoxAccessibility);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    // A screen reader announces an alert as a message and reads it once.
+    TWindowAccessibility::SetRole(staticMetaObject, QAccessible::AlertMessage);
     TWindowTitle::Set(this, TApplication::Title());
     setWindowModality(Qt::ApplicationModal);
     setWindowIcon(QIcon());
