@@ -93,7 +93,7 @@ class OnAHighDensityScreen(unittest.TestCase):
         self.assertAlmostEqual(y, 600, delta=2)
         desktop.screenshot(main, os.path.join(SCREENSHOTS, "main-window-scale-2.png"))
         # Qt 6.4 gives screen readers its own, unscaled pixels, half the X server's here.
-        extents = desktop.controls(os.path.basename(PROGRAM))["Search #1"]["extents"]
+        extents = desktop.controls(os.path.basename(PROGRAM), ["Search #1"])["Search #1"]["extents"]
         desktop.click_at([2 * coordinate for coordinate in centre(extents)])
         box = desktop.window_named("halvenor", exclude=(main,))
         desktop.screenshot(box, os.path.join(SCREENSHOTS, "search-1-box-scale-2.png"))
