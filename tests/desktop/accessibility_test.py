@@ -90,6 +90,7 @@ class ReadByAScreenReader(unittest.TestCase):
             labels = [e["name"] for e in walk(found) if e["role"] == "label"]
             return found, labels
         finally:
+            self.desktop.wait_until_focused(box)
             self.desktop.key("Return")
             self.desktop.wait_for(lambda: self.desktop.gone(box), "the box to close")
 

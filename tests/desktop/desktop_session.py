@@ -538,8 +538,14 @@ class DesktopSession:
             press()
         box = self.window_named(title, exclude=(main,))
         self.wait_until_managed(box)
-        self.wait_for(lambda: self.has_input_focus(box), "the box to have the keyboard's focus")
+        self.wait_until_focused(box)
         return box
+
+    def wait_until_focused(self, box):
+        """Until the box has the keyboard's focus, as a user sees it before pressing a key
+        for it: until the program or the window manager has moved the focus there, keys go
+        to the window under the box, which takes none while the box is open."""
+        self.wait_for(lambda: self.has_input_focus(box), "the box to have the keyboard's focus")
 
     def round_trip(self, window, timeout=60.0):
         """Returns once the program that owns the window has acted on every X event sent to

@@ -540,7 +540,7 @@ class UnderTheWindowManager(unittest.TestCase):
             outcome = "iconified and restored together"
         record("stranding", outcome)
         self.assertTrue(desktop.viewable(self.main))
-        desktop.run(["xdotool", "windowactivate", str(box)])
+        desktop.focus(box)
         desktop.key("Return")
         self.assert_closes(box, "Enter")
         # The main window answers again.
