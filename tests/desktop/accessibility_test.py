@@ -46,11 +46,14 @@ class ReadByAScreenReader(unittest.TestCase):
         cls.desktop.stop()
 
     def tree(self):
-        def read():
-            out = subprocess.run(["/usr/bin/python3", PROBE, APPLICATION], env=self.desktop.env,
-                                 capture_output=True, text=True, timeout=60).stdout
-            return json.loads(out) if out.strip() else None
-        return self.desktop.wait_for(read, "the program on the accessibility bus", timeout=30)
+        return self.desktop.wait_for(self.read_tree, "the program on the accessibility bus",
+                                     timeout=30)
+
+    def read_tree(self):
+        """The tree as one start of the probe reads it, or None."""
+        out = subprocess.run(["/usr/bin/python3", PROBE, APPLICATION], env=self.desktop.env,
+                             capture_output=True, text=True, timeout=60).stdout
+        return json.loads(out) if out.strip() else None
 
     def find(self, tree, role, name):
         for entry in walk(tree):
@@ -77,12 +80,16 @@ class ReadByAScreenReader(unittest.TestCase):
         box = self.desktop.window_named(APPLICATION, exclude=(self.main,))
         try:
             def alert():
-                tree = self.tree()
-                return next((e for e in walk(tree) if e["role"] == "alert"), None)
+                """The box once a read has it with its text and OK."""
+                tree = self.read_tree()
+                return next((e for e in walk(tree) if e["role"] == "alert" and
+                             {"label", "push button"} <= {part["role"] for part in walk(e)}),
+                            None) if tree else None
             found = self.desktop.wait_for(alert, "the result box on the accessibility bus")
             labels = [e["name"] for e in walk(found) if e["role"] == "label"]
             return found, labels
         finally:
+            self.desktop.wait_until_focused(box)
             self.desktop.key("Return")
             self.desktop.wait_for(lambda: self.desktop.gone(box), "the box to close")
 

@@ -68,6 +68,7 @@ class DesktopSession:
         self.window_manager = window_manager
         self.processes = []
         self.reader = None
+        self.frames = {}  # window: the frame last seen around it
         self.accessibility_reader = AccessibilityReader()
         # Window managers write their settings under HOME; each desktop has a home of its own.
         self.home = tempfile.mkdtemp(prefix="halvenor-desktop-")
@@ -217,20 +218,43 @@ class DesktopSession:
              "string:IsEnabled", "variant:boolean:true"],
             env=self.env, capture_output=True).returncode == 0, "the accessibility bus")
 
-    def accessible_tree(self, application):
+    def accessible_tree(self, application, timeout=30.0):
         """The program's tree as a screen reader reads it, with each part's screen extents."""
-        def read():
-            tree = self.accessibility_reader.tree(application, self.env)
-            return tree if tree and tree["children"] else None
-        return self.wait_for(read, "the program on the accessibility bus", timeout=30)
+        return self.wait_for(lambda: self.read_tree(application),
+                             "the program on the accessibility bus", timeout=timeout)
 
-    def controls(self, application):
-        """Every named part of the program's tree, by name, as a screen reader finds it."""
-        return {entry["name"]: entry for entry in walk(self.accessible_tree(application))}
+    def read_tree(self, application):
+        """The tree as one read finds it now, or None where the program is not on the bus:
+        for a wait's condition, which asks again."""
+        tree = self.accessibility_reader.tree(application, self.env)
+        return tree if tree and tree["children"] else None
+
+    def accessible_part(self, application, matches, what, timeout=30.0):
+        """The first part of the program's tree that matches, once a read has one."""
+        def find():
+            tree = self.read_tree(application)
+            return next((entry for entry in walk(tree) if matches(entry)), None) if tree else None
+        return self.wait_for(find, what, timeout=timeout)
+
+    def controls(self, application, wanted=(), timeout=30.0):
+        """Every named part of the program's tree, by name, as a screen reader finds it,
+        once a read has each wanted part with its screen extents."""
+        return self.wait_for(lambda: self.read_controls(application, wanted),
+                             f"{', '.join(wanted) or 'the program'} on the accessibility bus",
+                             timeout=timeout)
+
+    def read_controls(self, application, wanted=()):
+        """The named parts as one read finds them now, or None where it lacks a wanted one
+        or its extents: a program slow to answer a screen reader has parts left out of a
+        read, or their place."""
+        tree = self.read_tree(application)
+        controls = {entry["name"]: entry for entry in walk(tree)} if tree else {}
+        return controls if tree and all("extents" in controls.get(name, {})
+                                        for name in wanted) else None
 
     def click_control(self, application, name):
         """A click in the middle of the control, where the program says it is."""
-        self.click_at(centre(self.controls(application)[name]["extents"]))
+        self.click_at(centre(self.controls(application, [name])[name]["extents"]))
 
     def click_at(self, point):
         if not self.x().click(*point):
@@ -302,15 +326,13 @@ class DesktopSession:
             self.panel_connection.close()
             self.panel_connection = None
         for process in reversed(self.processes):
-            if process.poll() is None:
+            window_manager = process is getattr(self, "window_manager_process", None)
+            if window_manager and self.window_manager == GNOME_ON_WAYLAND:
+                stop_session_of(process)
+            elif process.poll() is None:
                 # A desktop that ends has no use for its window manager's orderly exit, and
                 # fluxbox leaves SIGTERM unanswered once a client of it has gone.
-                window_manager = process is getattr(self, "window_manager_process", None)
-                if window_manager and self.window_manager == GNOME_ON_WAYLAND:
-                    # With its Xwayland and the writer, in the session it was started in.
-                    os.killpg(process.pid, signal.SIGKILL)
-                else:
-                    process.send_signal(signal.SIGKILL if window_manager else signal.SIGTERM)
+                process.send_signal(signal.SIGKILL if window_manager else signal.SIGTERM)
                 try:
                     process.wait(timeout=5)
                 except subprocess.TimeoutExpired:
@@ -483,6 +505,7 @@ class DesktopSession:
                 f"{self.property(window, '_NET_FRAME_EXTENTS')!r}, viewable "
                 f"{self.viewable(window)}, {self.window_manager} in state "
                 f"{process_state(self.window_manager_process)}") from None
+        self.remember_frame(window)
 
     def focus(self, window, timeout=60.0):
         """Gives the window the keyboard's focus as a user does, through the window manager;
@@ -515,8 +538,14 @@ class DesktopSession:
             press()
         box = self.window_named(title, exclude=(main,))
         self.wait_until_managed(box)
-        self.wait_for(lambda: self.has_input_focus(box), "the box to have the keyboard's focus")
+        self.wait_until_focused(box)
         return box
+
+    def wait_until_focused(self, box):
+        """Until the box has the keyboard's focus, as a user sees it before pressing a key
+        for it: until the program or the window manager has moved the focus there, keys go
+        to the window under the box, which takes none while the box is open."""
+        self.wait_for(lambda: self.has_input_focus(box), "the box to have the keyboard's focus")
 
     def round_trip(self, window, timeout=60.0):
         """Returns once the program that owns the window has acted on every X event sent to
@@ -669,7 +698,21 @@ class DesktopSession:
                        env=self.env, check=True, timeout=30)
 
     def gone(self, window):
-        return window not in self.visible_windows()
+        """Whether the window is off the screen, its frame too: a window manager takes the
+        frame down after the window, on a busy machine tens of milliseconds later (fluxbox,
+        mutter), and a click meanwhile lands on the frame, not on the window below."""
+        if window in self.visible_windows():
+            return False
+        frame = self.remember_frame(window)
+        return frame is None or not self.viewable(frame)
+
+    def remember_frame(self, window):
+        """The window's frame now, or the one last seen around it: a window manager that
+        lets go of a window takes it out of the frame first."""
+        frame = self.x().frame(window)
+        if frame is not None:
+            self.frames[window] = frame
+        return self.frames.get(window)
 
     def child_windows(self, window):
         """The X windows shown inside this one. A Qt window draws its controls itself and
@@ -853,6 +896,21 @@ class WindowWatch:
         self.stopping = True
         self.thread.join(timeout=5)
         self.connection.close()
+
+
+def stop_session_of(process):
+    """mutter on a Wayland session asked to end, and then whatever is left of the session
+    it was started in (its Xwayland, the writer's sleep): asked, it removes the lock files
+    and sockets of its X displays from /tmp, which a killed one leaves behind."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            pass
+    with contextlib.suppress(ProcessLookupError):
+        os.killpg(process.pid, signal.SIGKILL)
+    process.wait()
 
 
 def process_state(process):

@@ -74,6 +74,18 @@ class DisplayConnection:
                                                 -geometry.border_width)
         return origin.x, origin.y, geometry.width, geometry.height
 
+    def frame(self, window):
+        """The window under the root that holds this one, where a window manager has framed
+        it: its frame. None where the window is a child of the root itself, or gone."""
+        holder = window_id(window)
+        try:
+            tree = self.window(holder).query_tree()
+            while tree.parent.id != tree.root.id:
+                holder, tree = tree.parent.id, tree.parent.query_tree()
+        except error.BadWindow:
+            return None
+        return holder if holder != window_id(window) else None
+
     def viewable(self, window):
         return viewable(request.GetWindowAttributes(display=self.connection.display,
                                                     defer=True, window=window_id(window)))

@@ -58,7 +58,7 @@ class Drawn(unittest.TestCase):
     def in_device_pixels(self, name):
         """Where the control is in the window, in device pixels: Qt gives screen readers
         its logical pixels."""
-        controls = self.desktop.controls(APPLICATION)
+        controls = self.desktop.controls(APPLICATION, [name, "Halvenor"])
         x, y, width, height = controls[name]["extents"]
         window_x, window_y = controls["Halvenor"]["extents"][:2]
         return [nearest(value * self.scale)

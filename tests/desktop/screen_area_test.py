@@ -37,9 +37,13 @@ class CentredOnDifficultDisplays(unittest.TestCase):
             self.fail(f"{what} centred at {desktop.frame_centre(window)}, not in {area}")
 
     def assert_box_shows_its_text(self, desktop):
-        dialog = next(e for e in walk(desktop.accessible_tree(APPLICATION)) if e["role"] == "alert")
-        label = next(e for e in walk(dialog)
-                     if e["role"] == "label" and e["name"].startswith("Solution is"))
+        def label_in(dialog):
+            return next((e for e in walk(dialog) if e["role"] == "label" and
+                         e["name"].startswith("Solution is") and "extents" in e), None)
+        dialog = desktop.accessible_part(
+            APPLICATION, lambda e: e["role"] == "alert" and "extents" in e and label_in(e),
+            "the box's text on the accessibility bus")
+        label = label_in(dialog)
         self.assertGreaterEqual(label["extents"][2], SHORTEST_TEXT_WIDTH, label)
         self.assertLessEqual(label["extents"][2], dialog["extents"][2], (label, dialog))
 

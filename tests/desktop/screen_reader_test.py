@@ -166,7 +166,7 @@ class SpokenByOrca(unittest.TestCase):
                           if TORN_KEY_REPEATS else None)
             cls.main = main = desktop.window_named("Halvenor")
             desktop.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
-            cls.controls = desktop.controls(APPLICATION)
+            cls.controls = desktop.controls(APPLICATION, ["Halvenor", "Search #1"])
             cls.wait_to_hear("Puzzle", since=0)
             cls.arrival = cls.spoken()
         except BaseException:

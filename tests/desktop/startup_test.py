@@ -198,6 +198,7 @@ class TitleFromTheFileName(unittest.TestCase):
                 # converts nothing); in ASCII every encoding spells the title alike.
                 if title.isascii():
                     self.assertEqual(names["WM_NAME"], title.encode())
+                desktop.wait_until_focused(box)
                 desktop.key("Escape")
                 desktop.wait_for(lambda: desktop.gone(box), "Esc to close the box")
                 desktop.stop()

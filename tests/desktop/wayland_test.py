@@ -63,12 +63,21 @@ class OnAWaylandSession(unittest.TestCase):
         self.assertEqual(out.stdout.strip(), "true", out.stderr)
 
     def control(self, name, application=APPLICATION):
-        return next(entry for entry in walk(self.desktop.accessible_tree(application))
-                    if entry["name"] == name)
+        """The control as one read of the tree finds it, for a wait: None where it is not
+        in the read."""
+        tree = self.desktop.read_tree(application)
+        return next((entry for entry in walk(tree) if entry["name"] == name), None) \
+            if tree else None
 
-    def dialogs(self, application=APPLICATION):
-        tree = self.desktop.accessible_tree(application)
+    def dialogs(self, application=APPLICATION, tree=None):
+        """The boxes in the tree, by default read once the program is on the bus."""
+        tree = tree or self.desktop.accessible_tree(application)
         return [entry for entry in tree["children"] if entry["role"] == "alert"]
+
+    def read_dialogs(self, application=APPLICATION):
+        """The boxes as one read of the tree finds them, for a wait."""
+        tree = self.desktop.read_tree(application)
+        return self.dialogs(application, tree) if tree else []
 
     def test_natively_the_box_is_a_modal_child_of_the_main_window(self):
         desktop = self.desktop
@@ -76,7 +85,8 @@ class OnAWaylandSession(unittest.TestCase):
         process = self.launch(QT_QPA_PLATFORM="wayland")
         desktop.accessible_tree(APPLICATION)
         self.press("Search #1")
-        desktop.wait_for(lambda: len(self.toplevels()) == 2 and self.dialogs(), "the result box")
+        desktop.wait_for(lambda: len(self.toplevels()) == 2 and self.read_dialogs(),
+                         "the result box")
         (main, main_requests), (box, box_requests) = self.toplevels()
         self.assertIn('set_title("Halvenor")', main_requests)
         self.assertIn(f'set_app_id("{APP_ID}")', main_requests)
@@ -89,7 +99,7 @@ class OnAWaylandSession(unittest.TestCase):
         # answers that it is up again only once it has acted on the click, and a box it
         # opened on it would have been asked for by then.
         self.press("Search #2")
-        desktop.wait_for(lambda: not self.control("Search #2")["pressed"],
+        desktop.wait_for(lambda: (self.control("Search #2") or {}).get("pressed") is False,
                          "the press on Search #2 to end")
         self.assertEqual(len(self.dialogs()), 1)
         self.assertEqual(len(self.toplevels()), 2)
@@ -120,7 +130,7 @@ class OnAWaylandSession(unittest.TestCase):
                 desktop.accessible_tree(file_name)
                 self.press("Search #1", file_name)
                 dialogs = desktop.wait_for(
-                    lambda: len(self.toplevels()) == 2 and self.dialogs(file_name),
+                    lambda: len(self.toplevels()) == 2 and self.read_dialogs(file_name),
                     "the result box")
                 self.assertEqual(dialogs[0]["name"], title)
                 self.assertIn(f'set_title("{title}")', self.toplevels()[1][1])

@@ -62,6 +62,10 @@ FIRST_FRAME_CENTRING = SCALE
 # repeats) falls no further behind them.
 KEY_REPEAT = (250, 40)  # milliseconds
 
+# The window and the controls the tests click or measure.
+CONTROLS = ("Halvenor", "Search #1", "Search #2", "Puzzle", "Method 1", "Method 2",
+            "Authorship", "Web address")
+
 # Motif hints: flags, functions, decorations; the function bits for minimise and maximise.
 MOTIF_FUNCTIONS, MOTIF_ALL, MOTIF_MINIMIZE, MOTIF_MAXIMIZE = 1, 1, 8, 16
 
@@ -82,11 +86,11 @@ def device_extents(monitor, extents):
             round(height * SCALE)]
 
 
-def device_controls(desktop):
+def device_controls(desktop, controls):
     monitor = desktop.primary_monitor()
     return {name: dict(entry, extents=device_extents(monitor, entry["extents"]))
             if "extents" in entry else entry
-            for name, entry in desktop.controls(APPLICATION).items()}
+            for name, entry in controls.items()}
 
 
 def wait_until_waiting_for_the_window_manager(desktop):
@@ -94,6 +98,24 @@ def wait_until_waiting_for_the_window_manager(desktop):
     asked for it to be framed and shown, and gone back to its event loop: all it does next
     waits for the window manager."""
     desktop.round_trip(desktop.window_named("Halvenor", shown=False, timeout=60))
+
+
+def assert_shown_where_it_stays(test, desktop, places, frame, what):
+    """That the window, shown at these places in its first second on the screen, in a frame
+    of these extents, stood still there, centred from its first frame on."""
+    if WINDOW_MANAGER in WINDOWS_SETTLED_A_PIXEL_LOWER_AFTER_MAPPING and \
+            len(places) > 1 and places[0] == pixel_higher(places[1]):
+        places = places[1:]
+    test.assertTrue(places, f"{what} never shown")
+    test.assertEqual(len(set(places)), 1, f"{what} moved: {places}")
+    dx, dy = desktop.place_offset_from_centre(places[0], frame)
+    test.assertLessEqual(max(abs(dx), abs(dy)), FIRST_FRAME_CENTRING,
+                         f"{what} first shown off centre by {dx}, {dy}")
+
+
+def pixel_higher(place):
+    x, y, width, height = place
+    return x, y - 1, width, height
 
 
 def record(key, value):
@@ -158,12 +180,16 @@ class UnderTheWindowManager(unittest.TestCase):
         try:
             return desktop.wait_for(placed, "the window to settle", timeout=30)
         except AssertionError:
-            return device_controls(desktop)
+            return device_controls(desktop, desktop.controls(APPLICATION, CONTROLS))
 
     def controls_where_the_window_stands(self):
         """The controls as the program places them, where that is where the display has
-        the window; none while the two disagree, as while the window is being moved."""
-        controls = device_controls(self.desktop)
+        the window; none while the two disagree, as while the window is being moved, or
+        while a read lacks one of them."""
+        read = self.desktop.read_controls(APPLICATION, CONTROLS)
+        if read is None:
+            return None
+        controls = device_controls(self.desktop, read)
         x, y = self.desktop.client_geometry(self.main)[:2]
         said_x, said_y = controls["Halvenor"]["extents"][:2]
         return controls if abs(said_x - x) <= 1 and abs(said_y - y) <= 1 else None
@@ -198,7 +224,8 @@ class UnderTheWindowManager(unittest.TestCase):
             return self.desktop.open_box(self.main, APPLICATION,
                                          lambda: self.desktop.click_at(point))
         except AssertionError as error:
-            now = device_controls(self.desktop)[name].get("extents")
+            read = self.desktop.read_controls(APPLICATION, [name])
+            now = device_controls(self.desktop, read)[name]["extents"] if read else None
             raise AssertionError(f"{error} after a click at {point} on {name}, now at {now} in "
                                  f"the window at {self.desktop.client_geometry(self.main)}") from None
 
@@ -261,9 +288,13 @@ class UnderTheWindowManager(unittest.TestCase):
         self.assertEqual(self.boxes_made_since(made), [])
         self.assertEqual(self.boxes(), [box])
 
-        dialog = next(e for e in walk(desktop.accessible_tree(APPLICATION))
-                      if e["role"] == "alert")
-        ok = next(e for e in walk(dialog) if e["role"] == "push button" and e["name"] == "OK")
+        def ok_in(dialog):
+            return next((e for e in walk(dialog) if e["role"] == "push button" and
+                         e["name"] == "OK" and "extents" in e), None)
+        dialog = desktop.accessible_part(
+            APPLICATION, lambda e: e["role"] == "alert" and "extents" in e and ok_in(e),
+            "the box and its OK on the accessibility bus")
+        ok = ok_in(dialog)
         # The program knows where the box is: a click where it says OK is, presses OK.
         said_x, said_y = on_screen(desktop, dialog["extents"])[:2]
         x, y = desktop.client_geometry(box)[:2]
@@ -295,20 +326,7 @@ class UnderTheWindowManager(unittest.TestCase):
             self.assert_closes(box, "Enter")
         record("places shown", {what: sorted(set(places)) for what, (places, _) in shown.items()})
         for what, (places, frame) in shown.items():
-            if WINDOW_MANAGER in WINDOWS_SETTLED_A_PIXEL_LOWER_AFTER_MAPPING and \
-                    len(places) > 1 and places[0] == self.pixel_higher(places[1]):
-                places = places[1:]
-            self.assertTrue(places, f"{what} never shown")
-            self.assertEqual(len(set(places)), 1, f"{what} moved: {places}")
-            # Centred from its first frame on.
-            dx, dy = desktop.place_offset_from_centre(places[0], frame)
-            self.assertLessEqual(max(abs(dx), abs(dy)), FIRST_FRAME_CENTRING,
-                                 f"{what} first shown off centre by {dx}, {dy}")
-
-    @staticmethod
-    def pixel_higher(place):
-        x, y, width, height = place
-        return x, y - 1, width, height
+            assert_shown_where_it_stays(self, desktop, places, frame, what)
 
     def test_enter_escape_and_the_close_button_close_the_box(self):
         for name, close in (("Search #1", lambda box: self.desktop.key("Return")),
@@ -367,9 +385,13 @@ class UnderTheWindowManager(unittest.TestCase):
         desktop.run(["xdotool", "keydown", "Return"], check=True)
         time.sleep(held)
         desktop.run(["xdotool", "keyup", "Return"], check=True)
-        box = desktop.window_named(APPLICATION, exclude=(self.main,))
+        try:
+            box = desktop.window_named(APPLICATION, exclude=(self.main,))
+        except AssertionError as error:
+            raise AssertionError(f"{error}; {self.where_the_focus_is()}") from None
         boxes = self.boxes_made_since(made)
         self.assertEqual(boxes, [box], "one box for one held press")
+        desktop.wait_until_managed(box)
         desktop.wait_for(lambda: desktop.has_input_focus(box), "the box to have the focus")
         made = self.windows_made()
         desktop.key("Return")
@@ -438,10 +460,20 @@ class UnderTheWindowManager(unittest.TestCase):
         rate = int(settings[settings.index("rate:") + 1])
         return delay / 1000 + 20 / rate
 
+    def where_the_focus_is(self):
+        """The display's keyboard focus and the control the program says has it, for a
+        failure that comes once in hundreds of runs."""
+        desktop = self.desktop
+        tree = desktop.read_tree(APPLICATION)
+        focused = [e["name"] for e in walk(tree) if e["focused"]] if tree else "unread"
+        return (f"the display's focus on {desktop.x().connection.get_input_focus().focus}, in "
+                f"the main window {desktop.has_input_focus(self.main)}; the program's on "
+                f"{focused}")
+
     def assert_focus_comes_to(self, name, what):
         def focused():
-            tree = self.desktop.accessible_tree(APPLICATION)
-            return [entry["name"] for entry in walk(tree) if entry["focused"]]
+            tree = self.desktop.read_tree(APPLICATION)
+            return [entry["name"] for entry in walk(tree) if entry["focused"]] if tree else None
         try:
             self.desktop.wait_for(lambda: focused() == [name], what)
         except AssertionError as error:
@@ -509,7 +541,7 @@ class UnderTheWindowManager(unittest.TestCase):
             outcome = "iconified and restored together"
         record("stranding", outcome)
         self.assertTrue(desktop.viewable(self.main))
-        desktop.run(["xdotool", "windowactivate", str(box)])
+        desktop.focus(box)
         desktop.key("Return")
         self.assert_closes(box, "Enter")
         # The main window answers again.
@@ -555,7 +587,7 @@ class UnderTheWindowManager(unittest.TestCase):
                          "the window to take its new size")
         x, y, width, height = desktop.client_geometry(self.main)
         before = self.controls
-        after = device_controls(desktop)
+        after = device_controls(desktop, desktop.controls(APPLICATION, CONTROLS))
         for name in ("Search #1", "Search #2", "Puzzle", "Method 1", "Method 2"):
             self.assertEqual(after[name]["extents"], before[name]["extents"], name)
         upper, lower = after["Authorship"]["extents"], after["Web address"]["extents"]
@@ -613,12 +645,16 @@ class WhileTheWindowManagerIsPaused(unittest.TestCase):
         width, height = desktop.client_geometry(main)[2:]
         self.assertEqual((width, height), CLIENT_SIZE, f"start {start}")
         self.assertEqual(watch.made_size(main), CLIENT_SIZE, f"start {start}")
-        # Where it was shown first is recorded, not checked: a machine loaded enough keeps
-        # the window manager from answering even in the longest wait.
-        record(f"paused start {start} places", sorted(set(watch.shown_places(main, 1.0))))
+        watch.catch_up()
+        places = watch.shown_places(main, 1.0)
+        record(f"paused start {start} places", sorted(set(places)))
         offset = list(desktop.offset_from_centre(main))
         record(f"paused start {start}", offset)
         self.assertLessEqual(max(abs(offset[0]), abs(offset[1])), CENTRING, f"start {start}")
+        # Shown where it stays: the window waited for the window manager, and did not jump
+        # from a place it guessed before the frame was known.
+        assert_shown_where_it_stays(self, desktop, places, desktop.frame_extents(main),
+                                    f"start {start}")
         process.terminate()
         process.wait(timeout=10)
         desktop.wait_for(lambda: desktop.gone(main), "the window to go")

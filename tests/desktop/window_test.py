@@ -62,6 +62,7 @@ class WindowOnADesktop(unittest.TestCase):
         self.assertIsNone(process.poll())
         self.assertFalse(desktop.gone(box))
         self.assertFalse(desktop.gone(main))
+        desktop.wait_until_focused(box)
         desktop.key("Return")
         desktop.wait_for(lambda: desktop.gone(box), "Enter to close the box")
         # Then the main window is as it was, and closes normally.
@@ -114,10 +115,11 @@ class OnAHighDensityScreen(unittest.TestCase):
         self.assertAlmostEqual(y, 600, delta=2)
         desktop.screenshot(main, os.path.join(SCREENSHOTS, "main-window-scale-2.png"))
         # Qt gives screen readers its own, unscaled pixels, half the X server's here.
-        extents = desktop.controls(os.path.basename(PROGRAM))["Search #1"]["extents"]
+        extents = desktop.controls(os.path.basename(PROGRAM), ["Search #1"])["Search #1"]["extents"]
         desktop.click_at([2 * coordinate for coordinate in centre(extents)])
         box = desktop.window_named("halvenor", exclude=(main,))
         desktop.screenshot(box, os.path.join(SCREENSHOTS, "search-1-box-scale-2.png"))
+        desktop.wait_until_focused(box)
         desktop.key("Escape")
         desktop.wait_for(lambda: desktop.gone(box), "Esc to close the box")
 

@@ -97,7 +97,10 @@ set -e
 [[ $message == "halvenor: cannot open a display"* ]] || fail "unexpected message: $message"
 
 changes=$first_output/halvenor_${version}_$arch.changes
-report=$(lintian --pedantic --display-info --fail-on error,warning "$changes" 2>&1) ||
+# lintian leaves the databases it keeps of the ELF files it read in its temporary folder.
+mkdir "$work/lintian"
+report=$(TMPDIR=$work/lintian lintian --pedantic --display-info --fail-on error,warning \
+    "$changes" 2>&1) ||
     fail "lintian:"$'\n'"$report"
 grep -v 'running with root privileges' <<<"$report" || true
 echo "package checks passed; both builds identical: $debs"
