@@ -9,18 +9,11 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
-#include <thread>
 #include <utility>
 
 namespace {
 
-// Window managers that answer the request do so within tens of milliseconds; past this
-// the program stops blocking on the answer and waits for it in its event loop.
-constexpr std::chrono::milliseconds AnswerWait{120};
-// Answers come within a millisecond or so; each look costs one round trip to the display.
-constexpr std::chrono::microseconds AnswerPollInterval{100};
 // How often a window waiting for the window manager looks whether it is still there, and
 // moves aside again.
 constexpr std::chrono::milliseconds WindowManagerCheckInterval{500};
@@ -75,7 +68,7 @@ void TScreenCentring::Prepare(QWidget* window)
         handle->setBaseSize(QSize(0, 0));
     }
     TScreenCentring* centring = Of(window);
-    centring->sinceRequest.start();
+    centring->prepared = true;
     // A window manager that published a frame ahead before does so again.
     if (LastFrames().count(window->windowType()) != 0) {
         centring->framesKnownAhead = true;
@@ -88,12 +81,11 @@ void TScreenCentring::Prepare(QWidget* window)
 void TScreenCentring::ShowCentred(QWidget* window, const std::function<void()>& show)
 {
     TScreenCentring* centring = Of(window);
-    if (!centring->sinceRequest.isValid()) {
+    if (!centring->prepared) {
         Prepare(window);
     }
     centring->pendingShow = show ? show : [window] { window->show(); };
     centring->Listen();
-    centring->AwaitRequestedFrame();
     // A window manager that was asked for the frame and has not answered yet (stopped, or
     // busy however long) could not map the window sooner than it answers: the window is
     // shown once it has, placed from the frame it really gets. Centre gravity is no
@@ -128,19 +120,6 @@ QPoint TScreenCentring::FramePosition(QSize frame, const QRect& area)
     };
     return {along(area.left(), area.width(), frame.width()),
             along(area.top(), area.height(), frame.height())};
-}
-
-// Waiting here, just before mapping, costs nothing when the answer came in while the
-// window was being built, and keeps the window from jumping when it comes late.
-void TScreenCentring::AwaitRequestedFrame() const
-{
-    if (!frameRequested) {
-        return;
-    }
-    while (!TWindowManagerHints::FrameExtents(window->windowHandle()).has_value() &&
-           sinceRequest.elapsed() < AnswerWait.count()) {
-        std::this_thread::sleep_for(AnswerPollInterval);
-    }
 }
 
 // The window manager takes in requests in order. The window, still unmapped, is moved

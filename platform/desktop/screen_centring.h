@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
-#include <QElapsedTimer>
 #include <QMargins>
 #include <QObject>
 #include <QPoint>
@@ -54,7 +53,6 @@ private:
     static TScreenCentring* Of(QWidget* window);
 
     std::optional<QMargins> KnownFrame() const;
-    void AwaitRequestedFrame() const;
     void AskForWordOfTheRequest();
     void LookForTheWindowManager();
     void Place(const QMargins& frame);
@@ -68,7 +66,7 @@ private:
     // Whether the window manager publishes frames before mapping, and was asked to now.
     bool framesKnownAhead = false;
     bool frameRequested = false;
-    QElapsedTimer sinceRequest;
+    bool prepared = false;
     std::function<void()> pendingShow;
     std::uint32_t askedWindowManager = 0;
     QTimer windowManagerCheck;

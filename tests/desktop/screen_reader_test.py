@@ -166,7 +166,7 @@ class SpokenByOrca(unittest.TestCase):
                           if TORN_KEY_REPEATS else None)
             cls.main = main = desktop.window_named("Halvenor")
             desktop.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
-            cls.controls = desktop.controls(APPLICATION, ["Halvenor", "Search #1"])
+            cls.controls = desktop.controls(APPLICATION, ["Halvenor", "Puzzle", "Search #1"])
             cls.wait_to_hear("Puzzle", since=0)
             cls.arrival = cls.spoken()
         except BaseException:
@@ -367,7 +367,7 @@ class SpokenByOrca(unittest.TestCase):
         # which says first what the single press says.
         for kind, keys in (("basic", ["KP_Enter"]), ("detailed", ["KP_Enter", "KP_Enter"])):
             with self.subTest(kind):
-                if not self.desktop.controls(APPLICATION)["Search #1"]["focused"]:
+                if not self.desktop.controls(APPLICATION, ["Search #1"])["Search #1"]["focused"]:
                     self.said_after("Tab", until="Search #1")
                 self.said_after("space", until="OK")
                 try:
