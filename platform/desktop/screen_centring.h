@@ -33,8 +33,8 @@ public:
 
     // Centres the window and shows it by calling show (QWidget::show() where none is
     // given); prepares it first where that was not done. Where the window manager was
-    // asked for the frame and has not answered in a short wait, the window is shown once
-    // it has taken the request in, without blocking.
+    // asked for the frame and has not answered yet, the window is shown from the event
+    // loop once it has answered or taken the request in, without blocking.
     static void ShowCentred(QWidget* window, const std::function<void()>& show = {});
 
     // The part of the screen windows are placed in: the primary screen less its panels.
