@@ -115,9 +115,9 @@ int main(int argc, char* argv[])
                   "a multiple of 13.\n"),
              "Method 2", "How Search #2 finds the answer");
     Describe(StatusBar(&window, QRect(0, 377, 282, 19), "\u00A9 2026 the Halvenor developers"),
-             "Authorship", "\u00A9 2026 the Halvenor developers");
+             "Authorship", "");
     Describe(StatusBar(&window, QRect(0, 396, 282, 19), "https://halvenor.example.org/"),
-             "Web address", "https://halvenor.example.org/");
+             "Web address", "");
     puzzle->setFocus();
     mainWindow.show();
     return QApplication::exec();

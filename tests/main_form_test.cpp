@@ -5,6 +5,7 @@
 #include "memo.h"
 #include "result_box.h"
 #include "result_text.h"
+#include "status_area.h"
 #include "status_bar.h"
 #include "status_panel.h"
 #include "table_row.h"
@@ -45,6 +46,25 @@ protected:
     std::unique_ptr<TForm1> form;
 };
 
+// Where the control lies in the form's client area, whatever holds it.
+QRect BoundsInForm(const QWidget* control)
+{
+    return {control->mapTo(control->window(), QPoint(0, 0)), control->size()};
+}
+
+// The form's controls in the order they were made, which is the order they lie over one
+// another in: the status bars where the strip that holds them lies.
+QList<QWidget*> ControlsInOrder(const QWidget& form)
+{
+    QList<QWidget*> controls;
+    for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        controls += qobject_cast<TStatusArea*>(child) != nullptr
+                        ? child->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)
+                        : QList<QWidget*>{child};
+    }
+    return controls;
+}
+
 TEST_F(MainForm, HasItsCaptionClientSizeFontAndIcon)
 {
     EXPECT_EQ(form->windowTitle(), "Halvenor");
@@ -58,8 +78,11 @@ TEST_F(MainForm, HasItsCaptionClientSizeFontAndIcon)
     EXPECT_FALSE(flags.testFlag(Qt::CustomizeWindowHint));
 }
 
+// Shown: the strip that holds the status bars lays them out as it is given its size, which
+// a widget not yet shown is given as it is shown, as with Qt's layouts.
 TEST_F(MainForm, ControlsHaveTheirBoundsInCreationOrder)
 {
+    ShowAndWait();
     const auto widget = [this](auto member) -> QWidget* { return (*form).*member; };
     const struct {
         const char* Name;
@@ -74,12 +97,12 @@ TEST_F(MainForm, ControlsHaveTheirBoundsInCreationOrder)
         {"StatusBar1", widget(&TForm1::StatusBar1), QRect(0, 377, 282, 19)},
         {"StatusBar2", widget(&TForm1::StatusBar2), QRect(0, 396, 282, 19)},
     };
-    const QList<QWidget*> children = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(children.size(), std::size(expected));
+    const QList<QWidget*> controls = ControlsInOrder(*form);
+    ASSERT_EQ(controls.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].Name);
-        EXPECT_EQ(children[static_cast<qsizetype>(i)], expected[i].Control);
-        EXPECT_EQ(expected[i].Control->geometry(), expected[i].Bounds);
+        EXPECT_EQ(controls[static_cast<qsizetype>(i)], expected[i].Control);
+        EXPECT_EQ(BoundsInForm(expected[i].Control), expected[i].Bounds);
     }
 }
 
@@ -212,8 +235,8 @@ TEST_F(MainForm, ResizingMovesOnlyTheStatusBars)
     QApplication::processEvents();
     EXPECT_EQ(form->Memo3->geometry(), memo3);
     EXPECT_EQ(form->SearchBtn1->geometry(), button1);
-    EXPECT_EQ(form->StatusBar2->geometry(), QRect(0, 481, 400, 19));
-    EXPECT_EQ(form->StatusBar1->geometry(), QRect(0, 462, 400, 19));
+    EXPECT_EQ(BoundsInForm(form->StatusBar2), QRect(0, 481, 400, 19));
+    EXPECT_EQ(BoundsInForm(form->StatusBar1), QRect(0, 462, 400, 19));
 }
 
 // Run once more with QT_SCALE_FACTOR=2: the bounds above hold in logical pixels, and the
@@ -247,13 +270,14 @@ QFont FontOfTextHeight(int textHeight)
 // A font of twice the designed text height doubles every bound.
 TEST(MainFormScaling, BoundsFollowTheFontsTextHeight)
 {
-    const TForm1 form(FontOfTextHeight(26));
+    TForm1 form(FontOfTextHeight(26));
+    form.Show();
     EXPECT_EQ(form.TextHeight(), 26);
     EXPECT_EQ(form.size(), QSize(564, 830));
     EXPECT_EQ(form.Memo1->geometry(), QRect(32, 32, 498, 146));
     EXPECT_EQ(form.SearchBtn2->geometry(), QRect(206, 624, 150, 50));
-    EXPECT_EQ(form.StatusBar2->geometry(), QRect(0, 792, 564, 38));
-    EXPECT_EQ(form.StatusBar1->geometry(), QRect(0, 754, 564, 38));
+    EXPECT_EQ(BoundsInForm(form.StatusBar2), QRect(0, 792, 564, 38));
+    EXPECT_EQ(BoundsInForm(form.StatusBar1), QRect(0, 754, 564, 38));
 }
 
 // At a text height of 14 a bound grows by 14/13, to the nearest pixel: 7 is 7.54 and

@@ -166,7 +166,7 @@ public:
         }
         for (const TStatusBar* bar : {form.StatusBar1, form.StatusBar2}) {
             auto* plain = new QStatusBar(&window);
-            plain->setGeometry(bar->geometry());
+            plain->setGeometry(QRect(bar->mapTo(&form, QPoint(0, 0)), bar->size()));
             auto* label = new QLabel(PanelOf(bar)->text());
             label->setAlignment(Qt::AlignHCenter);
             plain->addWidget(label, 1);

@@ -4,6 +4,7 @@
 #include "button.h"
 #include "memo.h"
 #include "result_box.h"
+#include "status_area.h"
 #include "status_bar.h"
 #include "status_panel.h"
 
@@ -156,8 +157,9 @@ TButton* TForm1::CreateButton(const QRect& bounds, const QString& caption)
 
 void TForm1::CreateStatusBars()
 {
-    StatusBar1 = new TStatusBar(this);
-    StatusBar2 = new TStatusBar(this);
+    auto* statusArea = new TStatusArea(this);
+    StatusBar1 = statusArea->AddBar();
+    StatusBar2 = statusArea->AddBar();
 
     const std::pair<TStatusBar*, QString> panels[] = {{StatusBar1, AuthorshipNotice},
                                                       {StatusBar2, WebAddress}};
@@ -167,7 +169,7 @@ void TForm1::CreateStatusBars()
         panel->SetWidth(PanelWidth);
         panel->SetText(text);
     }
-    AlignToBottom({StatusBar1, StatusBar2}, StatusBarHeight);
+    AlignToBottom({statusArea}, 2 * StatusBarHeight);
 }
 
 void TForm1::SetTabOrder()
@@ -198,8 +200,9 @@ void TForm1::DescribeForScreenReaders()
          tr("Runs method 1 and shows the answer and its time in microseconds")},
         {SearchBtn2, SearchBtn2->text(),
          tr("Runs method 2 and shows the answer and its time in microseconds")},
-        {StatusBar1, tr("Authorship"), AuthorshipNotice},
-        {StatusBar2, tr("Web address"), WebAddress},
+        // A bar is read with its panel's text: a description repeating it was heard twice.
+        {StatusBar1, tr("Authorship"), QString()},
+        {StatusBar2, tr("Web address"), QString()},
     };
     for (const auto& [control, name, description] : descriptions) {
         control->setAccessibleName(name);

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextBlock>
 
+#include <cmath>
+
 namespace {
 // Close to a native edit control's inner margin; the lines were written to fit it.
 constexpr int InnerMargin = 1;
@@ -14,18 +16,19 @@ constexpr int InnerMargin = 1;
 constexpr int BorderWidth = 2;
 static_assert(TMemo::TextInset == BorderWidth + InnerMargin);
 
-// The top and left edges of the rectangle, one pixel thick.
-void FillTopLeft(QPainter& painter, const QRect& rect, const QBrush& brush)
+// The top and left edges of the rectangle, as thick as given.
+void FillTopLeft(QPainter& painter, const QRectF& rect, qreal thickness, const QBrush& brush)
 {
-    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), brush);
-    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), brush);
+    painter.fillRect(QRectF(rect.left(), rect.top(), rect.width() - thickness, thickness), brush);
+    painter.fillRect(QRectF(rect.left(), rect.top(), thickness, rect.height() - thickness), brush);
 }
 
-// The bottom and right edges of the rectangle, one pixel thick.
-void FillBottomRight(QPainter& painter, const QRect& rect, const QBrush& brush)
+// The bottom and right edges of the rectangle, as thick as given.
+void FillBottomRight(QPainter& painter, const QRectF& rect, qreal thickness, const QBrush& brush)
 {
-    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), brush);
-    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), brush);
+    painter.fillRect(QRectF(rect.left(), rect.bottom() - thickness, rect.width(), thickness),
+                     brush);
+    painter.fillRect(QRectF(rect.right() - thickness, rect.top(), thickness, rect.height()), brush);
 }
 } // namespace
 
@@ -40,6 +43,9 @@ TMemo::TMemo(QWidget* parent)
     // Tab moves to the next control, as in a dialog, instead of typing a tab.
     setTabChangesFocus(true);
     document()->setDocumentMargin(InnerMargin);
+    // The memo fills the inside of its border itself: the text area's edges, in the memo's
+    // own pixels, fall between device pixels at such scales and covered a line of it.
+    viewport()->setAutoFillBackground(false);
 }
 
 void TMemo::SetLines(const QStringList& lines)
@@ -73,17 +79,25 @@ bool TMemo::event(QEvent* event)
 
 // Qt draws a sunken panel as one-pixel lines: on a scaled screen they come out thinner
 // than the border, with the background between them, and where the memo is cut off its
-// top-left corner goes missing. Filled areas scale with the screen instead.
+// top-left corner goes missing. Filled areas scale with the screen instead. They are laid
+// out in device pixels, each line a whole number of them on every side: at a scale such as
+// 1.25 a line in the memo's own pixels falls between device pixels and rounded to one on
+// two sides and two on the others.
 void TMemo::PaintBorder()
 {
     QPainter painter(this);
+    const qreal scale = devicePixelRatioF();
+    painter.scale(1 / scale, 1 / scale);
+    const qreal outerLine = std::round(scale);
+    const qreal border = std::round(BorderWidth * scale);
     const QPalette& colors = palette();
-    const QRect outer = rect();
-    FillTopLeft(painter, outer.adjusted(0, 0, -1, -1), colors.dark());
-    FillBottomRight(painter, outer, colors.light());
-    const QRect inner = outer.adjusted(1, 1, -1, -1);
-    FillTopLeft(painter, inner.adjusted(0, 0, -1, -1), colors.shadow());
-    FillBottomRight(painter, inner, colors.midlight());
+    const QRectF outer(QPointF(0, 0), QSizeF(size()) * scale);
+    FillTopLeft(painter, outer, outerLine, colors.dark());
+    FillBottomRight(painter, outer, outerLine, colors.light());
+    const QRectF inner = outer.adjusted(outerLine, outerLine, -outerLine, -outerLine);
+    FillTopLeft(painter, inner, border - outerLine, colors.shadow());
+    FillBottomRight(painter, inner, border - outerLine, colors.midlight());
+    painter.fillRect(outer.adjusted(border, border, -border, -border), colors.base());
 }
 
 void TMemo::changeEvent(QEvent* event)

@@ -69,11 +69,28 @@ class ReadByAScreenReader(unittest.TestCase):
                                       ("text", "Method 1", "Search #1"),
                                       ("text", "Method 2", "Search #2"),
                                       ("push button", "Search #1", "method 1"),
-                                      ("push button", "Search #2", "method 2"),
-                                      ("status bar", "Authorship", "2026"),
-                                      ("status bar", "Web address", "https://")):
+                                      ("push button", "Search #2", "method 2")):
             entry = self.find(frame, role, name)
             self.assertIn(described, entry["description"], name)
+
+    def test_the_status_bars_are_read_as_one_status_bar_each_text_once(self):
+        """A screen reader reads one status bar of a window, the first or the last by its
+        version: the two bars are sections of one, top down, each with its text as a label
+        that has it as text too, and nothing in it that repeats a text."""
+        frame = self.find(self.tree(), "frame", "Halvenor")
+        bars = [entry for entry in walk(frame) if entry["role"] == "status bar"]
+        self.assertEqual(len(bars), 1, bars)
+        sections = bars[0]["children"]
+        self.assertEqual([(s["role"], s["name"]) for s in sections],
+                         [("section", "Authorship"), ("section", "Web address")])
+        self.assertLess(sections[0]["extents"][1], sections[1]["extents"][1])
+        for section, shown in zip(sections, ("2026", "https://")):
+            labels = [entry for entry in walk(section) if entry["role"] == "label"]
+            self.assertEqual(len(labels), 1, section)
+            self.assertIn(shown, labels[0]["name"])
+            self.assertEqual(labels[0].get("text"), labels[0]["name"])
+        for entry in walk(bars[0]):
+            self.assertEqual(entry["description"], "", entry)
 
     def box_text(self, button):
         self.desktop.click_control(APPLICATION, button)

@@ -28,6 +28,7 @@ ROLES = {
     pyatspi.ROLE_FRAME: "frame",
     pyatspi.ROLE_LABEL: "label",
     pyatspi.ROLE_PUSH_BUTTON: "push button",
+    pyatspi.ROLE_SECTION: "section",
     pyatspi.ROLE_STATUS_BAR: "status bar",
     pyatspi.ROLE_TEXT: "text",
 }
@@ -50,6 +51,12 @@ def node(accessible, depth=0):
     try:
         extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         entry["extents"] = [extents.x, extents.y, extents.width, extents.height]
+    except NotImplementedError:
+        pass
+    # What a screen reader reads as its text, where it has the text interface.
+    try:
+        text = accessible.queryText()
+        entry["text"] = text.getText(0, text.characterCount)
     except NotImplementedError:
         pass
     if depth < 12:

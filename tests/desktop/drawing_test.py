@@ -1,6 +1,7 @@
 """The real program's pixels as the X server shows them, under openbox: the memos' sunken
-border at each screen scale, whole after the window is narrowed past the memos, and the
-status bars opaque over the controls of a window made shorter than they are."""
+border at each screen scale, the same on every side and whole after the window is
+narrowed past the memos, and the status bars opaque over the controls of a window made
+shorter than they are."""
 
 import math
 import os
@@ -17,7 +18,7 @@ SCREENSHOTS = os.environ["HALVENOR_SCREENSHOTS"]
 # The border's outer and inner lines in device pixels at each scale: each line's edges on
 # the whole pixel nearest to where the scale puts them (at 1.25: 0, 1.25 and 2.5 make
 # 0, 1 and 3).
-BORDERS = ((1, 1, 1), (1.25, 1, 2), (1.5, 2, 1), (2, 2, 2))
+BORDERS = ((1, 1, 1), (1.25, 1, 2), (1.5, 2, 1), (1.75, 2, 2), (2, 2, 2))
 # A width, in the window's own pixels, narrower than the memos reach.
 NARROW = 222
 
@@ -56,13 +57,13 @@ class Drawn(unittest.TestCase):
         return shots[-1]
 
     def in_device_pixels(self, name):
-        """Where the control is in the window, in device pixels: Qt gives screen readers
-        its logical pixels."""
+        """The control's left, top, right and bottom edges in the window, in device pixels:
+        Qt gives screen readers its logical pixels."""
         controls = self.desktop.controls(APPLICATION, [name, "Halvenor"])
         x, y, width, height = controls[name]["extents"]
         window_x, window_y = controls["Halvenor"]["extents"][:2]
-        return [nearest(value * self.scale)
-                for value in (x - window_x, y - window_y, width, height)]
+        left, top = x - window_x, y - window_y
+        return [nearest(value * self.scale) for value in (left, top, left + width, top + height)]
 
     def resize(self, width, height):
         """To the size in the window's own pixels, as near as the device's whole pixels
@@ -78,41 +79,52 @@ class Drawn(unittest.TestCase):
         desktop.wait_for(there, f"the window to be {size}")
 
     def test_memo_border_scales_in_whole_pixels_and_keeps_its_corner(self):
-        outer = inner = None
+        colours = None
         for scale, outer_width, inner_width in BORDERS:
             with self.subTest(scale=scale):
                 self.start(scale)
                 try:
                     memo = self.in_device_pixels("Puzzle")
                     rows = self.shot(f"memo-border-{scale:g}")
-                    if outer is None:
-                        # At its own scale the border is a line of each colour.
-                        left, top, _, height = memo
-                        outer, inner = rows[top + height // 2][left:left + 2]
-                    expected = [outer] * outer_width + [inner] * inner_width
-                    self.assert_top_left_border(rows, memo, expected, "as first shown")
+                    if colours is None:
+                        # At its own scale the border is a line of each colour on each
+                        # side, from the outside in.
+                        left, top, right, bottom = memo
+                        middle = rows[(top + bottom) // 2]
+                        colours = (middle[left:left + 2], middle[right - 2:right][::-1])
+                    widths = (outer_width, inner_width)
+                    self.assert_border(rows, memo, colours, widths, "as first shown")
                     self.resize(NARROW, 415)
                     rows = self.shot(f"memo-border-{scale:g}-narrowed")
-                    self.assert_top_left_border(rows, memo, expected, "once narrowed")
+                    self.assert_border(rows, memo, colours, widths, "once narrowed")
                 finally:
                     self.desktop.stop()
 
-    def assert_top_left_border(self, rows, memo, expected, when):
-        """The memo's left and top edges, from its corner to halfway along, across the
-        border to the first pixel of the memo's own, and the corner's square of border."""
-        left, top, width, height = memo
-        thickness = len(expected)
-        for y in range(top + thickness, top + height // 2):
-            across = rows[y][left:left + thickness + 1]
-            self.assertEqual(across[:-1], expected, f"the left edge at y {y}, {when}")
-            self.assertNotIn(across[-1], expected, f"the left edge at y {y}, {when}")
-        for x in range(left + thickness, left + width // 2):
-            across = [rows[y][x] for y in range(top, top + thickness + 1)]
-            self.assertEqual(across[:-1], expected, f"the top edge at x {x}, {when}")
-            self.assertNotIn(across[-1], expected, f"the top edge at x {x}, {when}")
+    def assert_border(self, rows, memo, colours, widths, when):
+        """Across each side of the memo, all along it but for the corners, from the outside
+        in: its two lines as wide as expected, top and left in the first colours, bottom and
+        right in the others, then the first pixel of the memo's own; and the top left
+        corner's square of border. A side the window cuts off is not there to see."""
+        left, top, right, bottom = memo
+        top_left, bottom_right = ([outer] * widths[0] + [inner] * widths[1]
+                                  for outer, inner in colours)
+        thickness = sum(widths)
+        sides = {"left": (top_left, lambda along, i: rows[along][left + i]),
+                 "top": (top_left, lambda along, i: rows[top + i][along]),
+                 "right": (bottom_right, lambda along, i: rows[along][right - 1 - i]),
+                 "bottom": (bottom_right, lambda along, i: rows[bottom - 1 - i][along])}
+        for side, (expected, pixel) in sides.items():
+            if side == "right" and right > len(rows[0]):
+                continue
+            start, end, shown = ((top, bottom, len(rows)) if side in ("left", "right")
+                                 else (left, right, len(rows[0])))
+            for along in range(start + thickness, min(end, shown) - thickness):
+                across = [pixel(along, i) for i in range(thickness + 1)]
+                self.assertEqual(across[:-1], expected, f"the {side} edge at {along}, {when}")
+                self.assertNotIn(across[-1], expected, f"the {side} edge at {along}, {when}")
         for i in range(thickness):
             for j in range(thickness):
-                self.assertEqual(rows[top + j][left + i], expected[min(i, j)],
+                self.assertEqual(rows[top + j][left + i], top_left[min(i, j)],
                                  f"the corner at {i}, {j} from it, {when}")
 
     def test_status_bars_hide_what_they_lie_over(self):
@@ -122,8 +134,8 @@ class Drawn(unittest.TestCase):
             with self.subTest(scale=scale):
                 self.start(scale)
                 try:
-                    bars = sum(self.in_device_pixels(name)[3]
-                               for name in ("Authorship", "Web address"))
+                    bars = sum(bottom - top for _, top, _, bottom in
+                               map(self.in_device_pixels, ("Authorship", "Web address")))
                     self.resize(NARROW, 415)
                     alone = self.shot(f"status-bars-{scale:g}-alone")[-bars:]
                     self.resize(NARROW, 335)

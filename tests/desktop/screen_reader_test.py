@@ -44,6 +44,15 @@ NAME_CHANGE = re.compile(r"EVENT MANAGER: object:property-change:accessible-name
                          r"for \[alert\b.*\)$", re.M)
 
 
+def texts_in_status_bars(entry, inside=False):
+    """The labels' texts in the window's status bars, in the tree's order."""
+    inside = inside or entry["role"] == "status bar"
+    if inside and entry["role"] == "label":
+        yield entry["name"]
+    for child in entry["children"]:
+        yield from texts_in_status_bars(child, inside)
+
+
 class Utterance(str):
     """What Orca said, and which of the requests to speak it came in: Orca splits what it
     is asked to say at each pause."""
@@ -167,6 +176,7 @@ class SpokenByOrca(unittest.TestCase):
             cls.main = main = desktop.window_named("Halvenor")
             desktop.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
             cls.controls = desktop.controls(APPLICATION, ["Halvenor", "Puzzle", "Search #1"])
+            cls.tree = desktop.accessible_tree(APPLICATION)
             cls.wait_to_hear("Puzzle", since=0)
             cls.arrival = cls.spoken()
         except BaseException:
@@ -216,16 +226,36 @@ class SpokenByOrca(unittest.TestCase):
     def said_after(self, *keys, until):
         """What Orca says after the keys, once it has said the last expected utterance and
         then nothing more for a second."""
+        def press():
+            for key in keys:
+                self.desktop.key(key)
+        return self.said_while(press, lambda u: names(u, until) or label_of(u, until), until)
+
+    def said_while(self, press, last, what):
+        """What Orca says as the keys are pressed, once an utterance is the last one
+        expected (what tells of it) and then nothing more is said for a second."""
         before = len(self.spoken())
-        for key in keys:
-            self.desktop.key(key)
-        self.wait_to_hear(until, since=before)
+        press()
+        try:
+            self.desktop.wait_for(lambda: any(map(last, self.spoken()[before:])),
+                                  f"Orca to say {what!r}", timeout=60)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; it said {self.spoken()[before:]}") from None
         quiet_since, heard = time.monotonic(), len(self.spoken())
         while time.monotonic() - quiet_since < 1.0:
             time.sleep(0.1)
             if len(self.spoken()) != heard:
                 quiet_since, heard = time.monotonic(), len(self.spoken())
         return self.spoken()[before:]
+
+    def press_with_orca_key(self, *keys):
+        """The keys pressed in turn while Orca's own modifier is held: in its desktop layout,
+        Insert on the keypad."""
+        display = self.desktop.x()
+        self.assertTrue(display.key("KP_Insert", release=False))
+        for key in keys:
+            self.assertTrue(display.key(key))
+        display.key("KP_Insert", press=False)
 
     def window_activation_told(self, since):
         """The main window's activation as Orca heard of it, since that much of its log."""
@@ -376,6 +406,17 @@ class SpokenByOrca(unittest.TestCase):
                     self.assertEqual(results_in(last), 1, heard)
                 finally:
                     self.said_after("Return", until="Search #1")
+
+    def test_the_status_bar_command_reads_each_bar_once(self):
+        """Orca's command to read the status bar, Orca+KP_Enter pressed twice (once, it
+        reads the title): each bar's text once, the upper bar's first."""
+        texts = list(texts_in_status_bars(self.tree))
+        self.assertEqual(len(texts), 2, texts)
+        said = self.said_while(lambda: self.press_with_orca_key("KP_Enter", "KP_Enter"),
+                               lambda utterance: texts[-1] in utterance, texts[-1])
+        heard = "\n".join(said)
+        self.assertEqual([heard.count(text) for text in texts], [1, 1], said)
+        self.assertLess(heard.index(texts[0]), heard.index(texts[1]), said)
 
 
 if __name__ == "__main__":
