@@ -281,15 +281,19 @@ TEST(MainFormScaling, BoundsFollowTheFontsTextHeight)
 }
 
 // At a text height of 14 a bound grows by 14/13, to the nearest pixel: 7 is 7.54 and
-// becomes 8, 6 is 6.46 and stays 6, 249 is 268.15 and becomes 268.
+// becomes 8, 6 is 6.46 and stays 6, 249 is 268.15 and becomes 268. Each status bar's 19
+// is 20.46 and becomes 20, where the two together, 38, would be 41.
 TEST(MainFormScaling, RoundsToTheNearestPixel)
 {
-    const TForm1 form(FontOfTextHeight(14));
+    TForm1 form(FontOfTextHeight(14));
     ASSERT_EQ(form.TextHeight(), 14);
     EXPECT_EQ(form.Scaled(13), 14);
     EXPECT_EQ(form.Scaled(7), 8);
     EXPECT_EQ(form.Scaled(6), 6);
     EXPECT_EQ(form.Scaled(249), 268);
+    form.Show();
+    EXPECT_EQ(BoundsInForm(form.StatusBar2), QRect(0, 427, 304, 20));
+    EXPECT_EQ(BoundsInForm(form.StatusBar1), QRect(0, 407, 304, 20));
 }
 
 enum class TClosing { OkButton, Enter, Escape };

@@ -78,6 +78,8 @@ TForm1::TForm1(const QFont& font)
     SetTabOrder();
     DescribeForScreenReaders();
     ScaleToFont();
+    // Each bar as high as it would be on its own: scaled, and rounded, by itself.
+    AlignToBottom({statusArea}, 2 * Scaled(StatusBarHeight));
     Memo1->setFocus();
 }
 
@@ -157,7 +159,7 @@ TButton* TForm1::CreateButton(const QRect& bounds, const QString& caption)
 
 void TForm1::CreateStatusBars()
 {
-    auto* statusArea = new TStatusArea(this);
+    statusArea = new TStatusArea(this);
     StatusBar1 = statusArea->AddBar();
     StatusBar2 = statusArea->AddBar();
 

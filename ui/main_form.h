@@ -6,6 +6,7 @@
 
 class TButton;
 class TMemo;
+class TStatusArea;
 class TStatusBar;
 
 class TForm1 : public TForm {
@@ -34,6 +35,8 @@ private:
     void CreateStatusBars();
     void SetTabOrder();
     void DescribeForScreenReaders();
+
+    TStatusArea* statusArea = nullptr;
 };
 
 extern TForm1* Form1;
