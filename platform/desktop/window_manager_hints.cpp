@@ -324,10 +324,13 @@ void TWindowManagerHints::ShowWithGravity(const QWindow* window, bool fromTheTop
         show();
         return;
     }
+    const auto id = static_cast<xcb_window_t>(window->winId());
     xcb_grab_server(connection);
     show();
-    SetGravity(connection, static_cast<xcb_window_t>(window->winId()),
-               fromTheTop ? XCB_GRAVITY_NORTH : XCB_GRAVITY_CENTER);
+    SetGravity(connection, id, fromTheTop ? XCB_GRAVITY_NORTH : XCB_GRAVITY_CENTER);
+    if (ScreenManager() == XCB_WINDOW_NONE && window->isVisible()) {
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+    }
     xcb_ungrab_server(connection);
     xcb_flush(connection);
 }

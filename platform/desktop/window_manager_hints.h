@@ -52,7 +52,10 @@ public:
     // put the frame's centre where the client's centre is (or, fromTheTop, the middle of
     // its top edge); where it knows no frame ahead, only it can centre the frame at once.
     // Qt writes a gravity of its own as it maps the window, so the hints are written again
-    // inside a server grab, before the window manager can read them.
+    // inside a server grab, before the window manager can read them. Where no window
+    // manager runs, the window is given the keyboard's focus in the same grab: Qt gives it
+    // only once it has read that the window is mapped, and a key the user presses as the
+    // window shows went meanwhile to the window below, which a modal box blocks.
     static void ShowWithGravity(const QWindow* window, bool fromTheTop,
                                 const std::function<void()>& show);
 

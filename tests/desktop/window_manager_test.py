@@ -492,13 +492,31 @@ class UnderTheWindowManager(unittest.TestCase):
         # Sent while the program still holds Enter back, so that it goes to the box.
         self.assert_tab_after_enter_moves_on_from_search_1(delay=100)
 
-    def restart_program_with(self, library):
+    def test_a_key_that_comes_as_the_box_shows_reaches_it(self):
+        """Where no window manager gives the box the keyboard, the program does: a key the
+        user presses once the box is on the screen is the box's, however late the program
+        learns that it is mapped."""
+        if WINDOW_MANAGERS[WINDOW_MANAGER] is not None:
+            self.skipTest("the window manager gives the box the keyboard")
+        if not SLOW_KEY_READER:
+            self.skipTest("no slow key reader given")
+        self.restart_program_with(SLOW_KEY_READER, {"HALVENOR_SLOW_READ": "map"})
+        desktop = self.desktop
+        desktop.focus(self.main)
+        desktop.key("Tab")
+        desktop.key("space")
+        box = desktop.window_named(APPLICATION, exclude=(self.main,))
+        desktop.key("Return")
+        self.assert_closes(box, "Enter as soon as the box was on the screen")
+
+    def restart_program_with(self, library, extra_env=None):
         self.end_program()
         # A sanitizer's run time, where the program has one, would otherwise insist on
         # being loaded first.
         asan_options = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"),
                                               "verify_asan_link_order=0"]))
-        self.start_program({"LD_PRELOAD": library, "ASAN_OPTIONS": asan_options})
+        self.start_program({"LD_PRELOAD": library, "ASAN_OPTIONS": asan_options,
+                            **(extra_env or {})})
 
     def assert_tab_after_enter_moves_on_from_search_1(self, delay):
         """Opens a box from Search #1, clicks the window under it, then closes it with Enter
