@@ -1,11 +1,11 @@
 #include "result_box.h"
 
+#include "accessible_interfaces.h"
 #include "application.h"
 #include "box_activation.h"
 #include "form.h"
 #include "key_repeat_filter.h"
 #include "screen_centring.h"
-#include "window_accessibility.h"
 #include "window_title.h"
 
 #include <QApplication>
@@ -62,8 +62,9 @@ TResultBox::TResultBox(const std::string& text, QWidget* owner)
                          Qt::WindowCloseButtonHint)
     , resultText(text)
 {
-    // A screen reader announces an alert as a message and reads it once.
-    TWindowAccessibility::SetRole(staticMetaObject, QAccessible::AlertMessage);
+    // A screen reader announces an alert as a message and reads it once; Qt gives the
+    // role only to QMessageBox.
+    TAccessibleInterfaces::RegisterRole(staticMetaObject, QAccessible::AlertMessage);
     TWindowTitle::Set(this, TApplication::Title());
     setWindowModality(Qt::ApplicationModal);
     setWindowIcon(QIcon());

@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "accessible_interfaces.h"
 #include "screen_centring.h"
 #include "window_accessibility.h"
 
@@ -32,7 +33,8 @@ TForm::TForm(const QFont& font)
     : formFont(font)
     , textHeight(TextHeightOf(font))
 {
-    TWindowAccessibility::SetRole(staticMetaObject, QAccessible::Window);
+    // Qt reads a plain top-level widget as a "filler".
+    TAccessibleInterfaces::RegisterRole(staticMetaObject, QAccessible::Window);
 }
 
 QFont TForm::DesignFont()

@@ -1,36 +1,25 @@
 #include "status_area.h"
 
+#include "accessible_interfaces.h"
 #include "status_bar.h"
 
 #include <QAccessibleWidget>
 #include <QStatusBar>
 
-namespace {
-// A screen reader's command to read the status bar reads one status bar of the window, its
-// first (Orca 48 and later) or its last (Orca 43): of two side by side, one was never heard.
-// The area is that one, and the bars in it are sections of it: as status bars with names
-// of their own, Orca 51 read each bar's name and text, and the text again as the area's.
-QAccessibleInterface* StatusAreaAccessibility(const QString&, QObject* object)
-{
-    if (auto* area = qobject_cast<TStatusArea*>(object)) {
-        return new QAccessibleWidget(area, QAccessible::StatusBar);
-    }
-    auto* bar = qobject_cast<QStatusBar*>(object);
-    if (bar != nullptr && qobject_cast<TStatusArea*>(bar->parent()) != nullptr) {
-        return new QAccessibleWidget(bar, QAccessible::Section);
-    }
-    return nullptr;
-}
-} // namespace
-
 TStatusArea::TStatusArea(QWidget* parent)
     : QWidget(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(StatusAreaAccessibility);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    // A screen reader's command to read the status bar reads one status bar of the
+    // window, its first (Orca 48 and later) or its last (Orca 43): of two side by side, one
+    // was never heard. The area is that one, and the bars in it are sections of it: as
+    // status bars with names of their own, Orca 51 read each bar's name and text, and the
+    // text again as the area's.
+    TAccessibleInterfaces::RegisterRole(staticMetaObject, QAccessible::StatusBar);
+    TAccessibleInterfaces::Register(QStatusBar::staticMetaObject, [](QObject* bar) {
+        return qobject_cast<TStatusArea*>(bar->parent()) != nullptr
+                   ? new QAccessibleWidget(static_cast<QWidget*>(bar), QAccessible::Section)
+                   : nullptr;
+    });
 }
 
 TStatusBar* TStatusArea::AddBar()

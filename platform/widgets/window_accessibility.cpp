@@ -1,34 +1,10 @@
 #include "window_accessibility.h"
 
-#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QWidget>
 #include <QWindow>
 
-#include <utility>
-#include <vector>
-
 namespace {
-
-std::vector<std::pair<const QMetaObject*, QAccessible::Role>>& Roles()
-{
-    static std::vector<std::pair<const QMetaObject*, QAccessible::Role>> roles;
-    return roles;
-}
-
-QAccessibleInterface* WindowWithItsRole(const QString&, QObject* object)
-{
-    auto* window = qobject_cast<QWidget*>(object);
-    if (window == nullptr || !window->isWindow()) {
-        return nullptr;
-    }
-    for (const auto& [windowClass, role] : Roles()) {
-        if (window->metaObject()->inherits(windowClass)) {
-            return new QAccessibleWidget(window, role);
-        }
-    }
-    return nullptr;
-}
 
 // Qt tells a screen reader that a window is activated or deactivated as the application's
 // active window changes, and for a window of the window role a second time as its native
@@ -50,19 +26,6 @@ bool IsActivationEcho(const QEvent* event)
 }
 
 } // namespace
-
-void TWindowAccessibility::SetRole(const QMetaObject& windowClass, QAccessible::Role role)
-{
-    if (Roles().empty()) {
-        QAccessible::installFactory(WindowWithItsRole);
-    }
-    for (const auto& known : Roles()) {
-        if (known.first == &windowClass) {
-            return;
-        }
-    }
-    Roles().emplace_back(&windowClass, role);
-}
 
 void TWindowAccessibility::TellActivationOnce(QWidget* window)
 {
