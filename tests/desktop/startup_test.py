@@ -38,9 +38,13 @@ FAILURES = (
 )
 
 
+# A runtime folder of the test's own: Qt makes one in /tmp where none is named.
+RUNTIME = tempfile.TemporaryDirectory()
+
+
 def environment(added):
     env = {k: v for k, v in os.environ.items() if k not in WITHOUT_DISPLAY}
-    env.update(added)
+    env.update(XDG_RUNTIME_DIR=RUNTIME.name, **added)
     return env
 
 
@@ -96,11 +100,16 @@ def without_a_spare_thread(env):
         return
     nobody = pwd.getpwnam("nobody")
     program = os.open(PROGRAM, os.O_RDONLY | os.O_CLOEXEC)
+    # A runtime folder of nobody's own, where Qt would make one in /tmp.
+    runtime = tempfile.mkdtemp()
+    os.chown(runtime, nobody.pw_uid, nobody.pw_gid)
     try:
         yield dict(options, executable=f"/proc/self/fd/{program}", pass_fds=(program,),
-                   user=nobody.pw_uid, group=nobody.pw_gid, extra_groups=[])
+                   user=nobody.pw_uid, group=nobody.pw_gid, extra_groups=[],
+                   env=dict(env, XDG_RUNTIME_DIR=runtime))
     finally:
         os.close(program)
+        shutil.rmtree(runtime)
 
 
 class WithoutASpareThread(unittest.TestCase):
@@ -119,12 +128,12 @@ class WithoutASpareThread(unittest.TestCase):
         with without_a_spare_thread(dict(desktop.env, QT_QPA_PLATFORM="offscreen")) as options:
             process = subprocess.Popen(**options, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.PIPE)
-        try:
-            _, stderr = process.communicate(timeout=3)
-            self.fail(f"ended with status {process.returncode}: {stderr.decode()}")
-        except subprocess.TimeoutExpired:
-            process.terminate()
-            _, stderr = process.communicate(timeout=10)
+            try:
+                _, stderr = process.communicate(timeout=3)
+                self.fail(f"ended with status {process.returncode}: {stderr.decode()}")
+            except subprocess.TimeoutExpired:
+                process.terminate()
+                _, stderr = process.communicate(timeout=10)
         self.assertNotIn(b"terminate called", stderr)
 
 
