@@ -1,6 +1,8 @@
 #include "screen_centring.h"
 
 #include "window_manager_hints.h"
+#include "window_requests.h"
+#include "x11_window.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -27,14 +29,50 @@ std::map<Qt::WindowType, QMargins>& LastFrames()
     return frames;
 }
 
+std::optional<QMargins> FrameExtents(const QWidget* window)
+{
+    const std::optional<TX11Window> x11 = TX11Window::Of(window);
+    return x11.has_value()
+               ? TWindowManagerHints::FrameExtents(*x11, window->windowHandle()->devicePixelRatio())
+               : std::nullopt;
+}
+
 // The frame the window manager published for the window, where it published one at all.
 // No frame is no answer: mutter as a Wayland compositor publishes that for a window it has
 // yet to frame, and frames it with a title bar once it maps it. Centre gravity places that
 // window right, and one a window manager truly leaves unframed the same.
-std::optional<QMargins> PublishedFrame(const QWindow* window)
+std::optional<QMargins> PublishedFrame(const QWidget* window)
 {
-    const std::optional<QMargins> frame = TWindowManagerHints::FrameExtents(window);
+    const std::optional<QMargins> frame = FrameExtents(window);
     return frame.has_value() && !frame->isNull() ? frame : std::nullopt;
+}
+
+// Whether an event from the display says the window was mapped.
+bool IsMapping(const void* event, xcb_window_t window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    return (generic->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+           static_cast<const xcb_map_notify_event_t*>(event)->window == window;
+}
+
+// Whether the display itself says the window was moved or resized. A window manager's
+// synthetic word on the place is left out: openbox sends one to a window whose frame it
+// was asked for while it works the frame out, before it publishes it.
+bool IsConfiguredByTheDisplay(const void* event, xcb_window_t window)
+{
+    // The server's own notice has the top bit clear; one sent by a client has it set.
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    return generic->response_type == XCB_CONFIGURE_NOTIFY &&
+           static_cast<const xcb_configure_notify_event_t*>(event)->window == window;
+}
+
+// Whether an event from the display says the window's frame was (re)published.
+bool IsFrameExtentsChange(const void* event, const TX11Window& window)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    const auto* property = static_cast<const xcb_property_notify_event_t*>(event);
+    return (generic->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+           property->window == window.Id && property->atom == window.Ewmh->_NET_FRAME_EXTENTS;
 }
 
 } // namespace
@@ -74,7 +112,11 @@ void TScreenCentring::Prepare(QWidget* window)
         centring->framesKnownAhead = true;
         return;
     }
-    centring->frameRequested = TWindowManagerHints::RequestFrameExtents(window->windowHandle());
+    const std::optional<TX11Window> x11 = TX11Window::Of(window);
+    centring->frameRequested = x11.has_value() && TWindowManagerHints::AnswersFrameRequests(*x11);
+    if (centring->frameRequested) {
+        TWindowRequests::RequestFrameExtents(*x11);
+    }
     centring->framesKnownAhead = centring->frameRequested;
 }
 
@@ -90,8 +132,7 @@ void TScreenCentring::ShowCentred(QWidget* window, const std::function<void()>& 
     // busy however long) could not map the window sooner than it answers: the window is
     // shown once it has, placed from the frame it really gets. Centre gravity is no
     // stand-in for the frame there: openbox and icewm put the frame off centre by it.
-    if (centring->frameRequested &&
-        !TWindowManagerHints::FrameExtents(window->windowHandle()).has_value()) {
+    if (centring->frameRequested && !FrameExtents(window).has_value()) {
         centring->AskForWordOfTheRequest();
         return;
     }
@@ -104,13 +145,14 @@ QRect TScreenCentring::ScreenArea()
     if (screen == nullptr) {
         return {0, 0, 800, 600};
     }
-    if (!TWindowManagerHints::OnX11()) {
+    const std::optional<TX11Window> root = TX11Window::Root();
+    if (!root.has_value()) {
         return screen->availableGeometry();
     }
     // Without a window manager, Qt's available geometry is cut to the work area the last
     // one left behind.
-    return TWindowManagerHints::WorkArea(screen).value_or(
-        TWindowManagerHints::ScreenGeometry(screen));
+    return TWindowManagerHints::WorkArea(*root, screen)
+        .value_or(TWindowManagerHints::ScreenGeometry(*root, screen));
 }
 
 QPoint TScreenCentring::FramePosition(QSize frame, const QRect& area)
@@ -128,12 +170,13 @@ QPoint TScreenCentring::FramePosition(QSize frame, const QRect& area)
 // was made at its size and asked for at once: every configure it has came after.)
 void TScreenCentring::AskForWordOfTheRequest()
 {
-    askedWindowManager = TWindowManagerHints::ScreenManager();
+    const std::optional<TX11Window> x11 = TX11Window::Of(window);
+    askedWindowManager = x11.has_value() ? TWindowManagerHints::ScreenManager(*x11) : 0;
     if (askedWindowManager == 0) {
         ShowNow();
         return;
     }
-    TWindowManagerHints::MoveAside(window->windowHandle());
+    TWindowRequests::ProbeFrameRequestTakenIn(*x11);
     windowManagerCheck.start();
 }
 
@@ -142,10 +185,11 @@ void TScreenCentring::AskForWordOfTheRequest()
 // after a stop, can leave what came meanwhile unread until something more comes.
 void TScreenCentring::LookForTheWindowManager()
 {
-    if (TWindowManagerHints::ScreenManager() != askedWindowManager) {
+    const std::optional<TX11Window> x11 = TX11Window::Of(window);
+    if (!x11.has_value() || TWindowManagerHints::ScreenManager(*x11) != askedWindowManager) {
         ShowNow();
     } else {
-        TWindowManagerHints::MoveAside(window->windowHandle());
+        TWindowRequests::ProbeFrameRequestTakenIn(*x11);
     }
 }
 
@@ -156,7 +200,7 @@ std::optional<QMargins> TScreenCentring::KnownFrame() const
         return std::nullopt;
     }
     const Qt::WindowType kind = window->windowType();
-    if (const std::optional<QMargins> frame = PublishedFrame(window->windowHandle())) {
+    if (const std::optional<QMargins> frame = PublishedFrame(window)) {
         LastFrames()[kind] = *frame;
         return frame;
     }
@@ -192,8 +236,12 @@ void TScreenCentring::ShowByGravity(const std::function<void()>& show)
 {
     Place(QMargins());
     gravityRewritten = true;
-    TWindowManagerHints::ShowWithGravity(window->windowHandle(),
-                                         window->height() > ScreenArea().height(), show);
+    const std::optional<TX11Window> x11 = TX11Window::Of(window);
+    if (x11.has_value()) {
+        TWindowRequests::ShowWithGravity(*x11, window->height() > ScreenArea().height(), show);
+    } else {
+        show();
+    }
 }
 
 void TScreenCentring::Listen()
@@ -214,21 +262,22 @@ void TScreenCentring::StopListening()
 
 bool TScreenCentring::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (eventType != "xcb_generic_event_t") {
+    const std::optional<TX11Window> x11 =
+        eventType == "xcb_generic_event_t" ? TX11Window::Of(window) : std::nullopt;
+    if (!x11.has_value()) {
         return false;
     }
-    const bool frameChanged =
-        TWindowManagerHints::IsFrameExtentsChange(message, window->windowHandle());
-    if (frameChanged || TWindowManagerHints::IsConfigured(message, window->windowHandle())) {
+    const bool frameChanged = IsFrameExtentsChange(message, *x11);
+    if (frameChanged || IsConfiguredByTheDisplay(message, x11->Id)) {
         QMetaObject::invokeMethod(this, &TScreenCentring::ShowNow, Qt::QueuedConnection);
     }
-    if (TWindowManagerHints::IsMapping(message, window->windowHandle())) {
+    if (IsMapping(message, x11->Id)) {
         QMetaObject::invokeMethod(
             this,
-            [this] {
+            [this, x11] {
                 mapped = true;
                 GiveGravityBackOnceFramed();
-                TWindowManagerHints::ConfirmPosition(window->windowHandle());
+                TWindowRequests::ConfirmPositionToQt(*x11);
             },
             Qt::QueuedConnection);
     } else if (frameChanged && mapped) {
@@ -244,12 +293,13 @@ bool TScreenCentring::nativeEventFilter(const QByteArray& eventType, void* messa
 // nobody frames it.
 void TScreenCentring::GiveGravityBackOnceFramed()
 {
-    if (gravityRewritten) {
-        if (!PublishedFrame(window->windowHandle()) && TWindowManagerHints::ScreenManager() != 0) {
+    const std::optional<TX11Window> x11 = TX11Window::Of(window);
+    if (gravityRewritten && x11.has_value()) {
+        if (!PublishedFrame(window) && TWindowManagerHints::ScreenManager(*x11) != 0) {
             return;
         }
         gravityRewritten = false;
-        TWindowManagerHints::RestoreQtsGravity(window->windowHandle());
+        TWindowRequests::RestoreQtsGravity(*x11);
     }
     StopListening();
 }

@@ -1,6 +1,7 @@
 #include "window_title.h"
 
-#include "window_manager_hints.h"
+#include "window_requests.h"
+#include "x11_window.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -50,8 +51,9 @@ bool TWindowTitle::eventFilter(QObject* watched, QEvent* event)
     // Qt writes the title into a native window as it makes it, then tells the widget.
     if (event->type() == QEvent::WinIdChange && watched == parent()) {
         const auto* window = static_cast<const QWidget*>(watched);
-        if (window->windowTitle().isEmpty()) {
-            TWindowManagerHints::ClearName(window->windowHandle());
+        const std::optional<TX11Window> x11 = TX11Window::Of(window);
+        if (window->windowTitle().isEmpty() && x11.has_value()) {
+            TWindowRequests::ClearName(*x11);
         }
     }
     return QObject::eventFilter(watched, event);
