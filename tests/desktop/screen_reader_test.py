@@ -6,6 +6,7 @@ before it speaks it."""
 import contextlib
 import fcntl
 import os
+import pwd
 import re
 import signal
 import subprocess
@@ -117,9 +118,9 @@ if os.geteuid() != 0:
     OWN_PROCESSES[1:1] = ["--user", "--map-current-user"]
 
 # Where no namespace can be made (in some containers), the suites of the user take turns by
-# a lock that all of them find whatever their TMPDIR, and the test is skipped while another
-# Orca of the user runs.
-ORCA_LOCK = f"/tmp/halvenor-orca-{os.getuid()}.lock"
+# a lock on the user's home folder, which all of them find whatever their TMPDIR and which
+# leaves nothing behind, and the test is skipped while another Orca of the user runs.
+ORCA_LOCK = pwd.getpwuid(os.getuid()).pw_dir
 
 
 def namespaces_can_be_made():
@@ -154,10 +155,11 @@ class SpokenByOrca(unittest.TestCase):
         if namespaces_can_be_made():
             orca = OWN_PROCESSES + orca
         else:
-            cls.turn = open(ORCA_LOCK, "a")
+            cls.turn = os.open(ORCA_LOCK, os.O_RDONLY)
             fcntl.flock(cls.turn, fcntl.LOCK_EX)
             if orcas_running():
-                cls.turn.close()
+                os.close(cls.turn)
+                cls.turn = None
                 raise unittest.SkipTest("another Orca of this user runs, and Orca runs once "
                                         "per user")
         cls.desktop = DesktopSession(session_bus=True)
@@ -196,7 +198,7 @@ class SpokenByOrca(unittest.TestCase):
             cls.watch.stop()
         cls.desktop.stop()
         if cls.turn is not None:
-            cls.turn.close()
+            os.close(cls.turn)
 
     @classmethod
     def spoken(cls):
