@@ -924,6 +924,14 @@ def stopped(process):
     return process_state(process) in ("T", "t")
 
 
+def preloaded(library):
+    """The environment that loads the library into a program: a sanitizer's run time, where
+    the program has one, would otherwise insist on being loaded first."""
+    asan_options = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"),
+                                          "verify_asan_link_order=0"]))
+    return {"LD_PRELOAD": library, "ASAN_OPTIONS": asan_options}
+
+
 def walk(entry):
     yield entry
     for child in entry["children"]:

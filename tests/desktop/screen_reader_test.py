@@ -16,7 +16,7 @@ import tty
 import unittest
 
 from accessibility_test import SEARCH_1_TEXT, with_time_masked
-from desktop_session import DesktopSession, run_cases, walk
+from desktop_session import DesktopSession, preloaded, run_cases, walk
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 # A library that makes the program see a held key's repeats unmarked, as on a loaded
@@ -173,8 +173,8 @@ class SpokenByOrca(unittest.TestCase):
             cls.orca = desktop.start(orca + ["--disable=braille", "--debug-file=" + cls.log.path])
             cls.wait_to_hear("Screen reader on", since=0)
             cls.watch = desktop.watch_windows()
-            desktop.start([PROGRAM], extra_env={"LD_PRELOAD": TORN_KEY_REPEATS}
-                          if TORN_KEY_REPEATS else None)
+            desktop.start([PROGRAM],
+                          extra_env=preloaded(TORN_KEY_REPEATS) if TORN_KEY_REPEATS else None)
             cls.main = main = desktop.window_named("Halvenor")
             desktop.run(["xdotool", "windowfocus", "--sync", str(main)], check=True)
             cls.controls = desktop.controls(APPLICATION, ["Halvenor", "Puzzle", "Search #1"])

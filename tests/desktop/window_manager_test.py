@@ -9,7 +9,8 @@ import os
 import time
 import unittest
 
-from desktop_session import DesktopSession, WINDOW_MANAGERS, centre, run_cases, walk
+from desktop_session import (DesktopSession, WINDOW_MANAGERS, centre, preloaded, run_cases,
+                             walk)
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
@@ -511,12 +512,7 @@ class UnderTheWindowManager(unittest.TestCase):
 
     def restart_program_with(self, library, extra_env=None):
         self.end_program()
-        # A sanitizer's run time, where the program has one, would otherwise insist on
-        # being loaded first.
-        asan_options = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"),
-                                              "verify_asan_link_order=0"]))
-        self.start_program({"LD_PRELOAD": library, "ASAN_OPTIONS": asan_options,
-                            **(extra_env or {})})
+        self.start_program({**preloaded(library), **(extra_env or {})})
 
     def assert_tab_after_enter_moves_on_from_search_1(self, delay):
         """Opens a box from Search #1, clicks the window under it, then closes it with Enter
