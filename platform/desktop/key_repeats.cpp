@@ -1,7 +1,8 @@
 #include "key_repeats.h"
 
+#include "x11_window.h"
+
 #include <QApplication>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 // xkb.h names a field "explicit", which C++ reserves.
@@ -9,19 +10,7 @@
 #include <xcb/xkb.h>
 #undef explicit
 
-#include <cstdlib>
-#include <memory>
 #include <utility>
-
-namespace {
-
-xcb_connection_t* X11Connection()
-{
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-} // namespace
 
 TKeyRepeats::TKeyRepeats(TSwallowedAt swallowedAt)
     : swallowedAt(std::move(swallowedAt))
@@ -31,11 +20,12 @@ TKeyRepeats::TKeyRepeats(TSwallowedAt swallowedAt)
 void TKeyRepeats::Start(const TSwallowedAt& swallowedAt)
 {
     static bool started = false;
-    xcb_connection_t* connection = X11Connection();
-    if (started || connection == nullptr) {
+    const std::optional<TX11Window> root = TX11Window::Root();
+    if (started || !root.has_value()) {
         return;
     }
     started = true;
+    xcb_connection_t* connection = root->Connection();
     // Qt has taken XKB into use on its connection; the flag is the connection's own.
     constexpr std::uint32_t detectable = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
     xcb_discard_reply(connection, xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD,
@@ -71,12 +61,13 @@ bool TKeyRepeats::nativeEventFilter(const QByteArray& eventType, void* message, 
 // A key let go while another program had the keyboard was never told of.
 void TKeyRepeats::ForgetTheKeysUpNow()
 {
-    xcb_connection_t* connection = X11Connection();
-    if (connection == nullptr) {
+    const std::optional<TX11Window> root = TX11Window::Root();
+    if (!root.has_value()) {
         return;
     }
-    const std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keymap(
-        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr), &std::free);
+    xcb_connection_t* connection = root->Connection();
+    const auto keymap = TX11Window::Owned(
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
     if (keymap == nullptr) {
         return;
     }
