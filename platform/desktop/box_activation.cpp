@@ -102,8 +102,11 @@ bool TBoxActivation::nativeEventFilter(const QByteArray& eventType, void* messag
     if (const auto pressed = PressTime(message)) {
         latestPress = pressed;
     }
+    if (!box->isVisible()) {
+        return false;
+    }
     const std::optional<TX11Window> owner = TX11Window::Of(box->parentWidget());
-    if (box->isVisible() && owner.has_value() && IsFocusIn(message, owner->Id)) {
+    if (owner.has_value() && IsFocusIn(message, owner->Id)) {
         QMetaObject::invokeMethod(
             this, [this] { TakeTheFocusFromItsOwner(); }, Qt::QueuedConnection);
     }
