@@ -75,8 +75,8 @@ TEST(ResultBox, ReadsToAScreenReaderAsAnAlertWithItsTextOnce)
 TEST(ResultBox, ReadsAsPlainTextAsAMessageBoxIsCopied)
 {
     EXPECT_EQ(TResultBox::PlainText("halvenor",
-                                    "LCM of [2..12] is   27,720,\rSolution is   83,161 ( 3 X   "
-                                    "27,720 + 1),\rCalculation time:         5 microseconds",
+                                    "LCM of [2..12] is   27,720,\nSolution is   83,161 ( 3 X   "
+                                    "27,720 + 1),\nCalculation time:         5 microseconds",
                                     "OK"),
               "---------------------------\n"
               "halvenor\n"
@@ -99,10 +99,14 @@ TEST(ResultBox, CopiesItselfOrTheTextSelectedWithTheMouse)
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->setText(QStringLiteral("before"));
     QTest::keyClick(box.OkButton(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(clipboard->text(), TResultBox::PlainText(TApplication::Title(),
-                                                       "Solution is   83,161,\rCalculation "
-                                                       "time:         5 microseconds",
-                                                       "OK"));
+    // Each line the searches end with a carriage return is a line of its own.
+    EXPECT_EQ(clipboard->text(), "---------------------------\n" + TApplication::Title() +
+                                     "\n---------------------------\n"
+                                     "Solution is   83,161,\n"
+                                     "Calculation time:         5 microseconds\n"
+                                     "---------------------------\n"
+                                     "OK\n"
+                                     "---------------------------\n");
 
     QLabel* label = box.TextLabel();
     const QFontMetrics metrics = label->fontMetrics();

@@ -60,7 +60,6 @@ bool Unmapped(const QWindow& window, const QEvent& event)
 TResultBox::TResultBox(const std::string& text, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint)
-    , resultText(text)
 {
     // A screen reader announces an alert as a message and reads it once; Qt gives the
     // role only to QMessageBox.
@@ -177,10 +176,10 @@ void TResultBox::changeEvent(QEvent* event)
     }
 }
 
-QString TResultBox::PlainText(const QString& title, const std::string& text, const QString& button)
+QString TResultBox::PlainText(const QString& title, const QString& text, const QString& button)
 {
     const QString rule(27, QLatin1Char('-'));
-    return QStringList{rule, title, rule, DisplayText(text), rule, button, rule, QString()}.join(
+    return QStringList{rule, title, rule, text, rule, button, rule, QString()}.join(
         QLatin1Char('\n'));
 }
 
@@ -194,7 +193,7 @@ void TResultBox::keyPressEvent(QKeyEvent* event)
     QGuiApplication::clipboard()->setText(
         textLabel->hasSelectedText()
             ? textLabel->selectedText()
-            : PlainText(TApplication::Title(), resultText, okButton->text()));
+            : PlainText(TApplication::Title(), textLabel->text(), okButton->text()));
 }
 
 bool TResultBox::eventFilter(QObject* watched, QEvent* event)

@@ -34,9 +34,9 @@ public:
     // Once dismissed, the box deletes itself as soon as the display has unmapped it.
     void DeleteOnceUnmapped() { deleteOnceUnmapped = true; }
 
-    // The box as plain text, as a message box is copied: its title, each line of its text
-    // and its button, each part between lines of dashes, with "\n" line ends.
-    static QString PlainText(const QString& title, const std::string& text, const QString& button);
+    // The box as plain text, as a message box is copied: its title, its text as shown (a
+    // line each) and its button, each part between lines of dashes, with "\n" line ends.
+    static QString PlainText(const QString& title, const QString& text, const QString& button);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,7 +48,6 @@ private:
     void ComeBackUnlessOwnerIsHidden();
     void ComeBack();
 
-    const std::string resultText;
     QLabel* textLabel = nullptr;
     QPushButton* okButton = nullptr;
     QPointer<QWidget> focusInOwner;
