@@ -78,7 +78,8 @@ TForm1::TForm1(const QFont& font)
     SetTabOrder();
     DescribeForScreenReaders();
     ScaleToFont();
-    // Each bar as high as it would be on its own: scaled, and rounded, by itself.
+    // Each bar as high as it would be on its own: scaled, and rounded, by itself, so the
+    // strip is laid out once the font's scale is known.
     AlignToBottom({statusArea}, 2 * Scaled(StatusBarHeight));
     Memo1->setFocus();
 }
@@ -171,7 +172,6 @@ void TForm1::CreateStatusBars()
         panel->SetWidth(PanelWidth);
         panel->SetText(text);
     }
-    AlignToBottom({statusArea}, 2 * StatusBarHeight);
 }
 
 void TForm1::SetTabOrder()
