@@ -685,6 +685,26 @@ class DesktopSession:
     def iconic(self, window):
         return "Iconic" in self.property(window, "WM_STATE")
 
+    def repeating_hold(self):
+        """Seconds a key is held for past the display's repeat delay and through twenty of
+        its repeats."""
+        settings = self.run(["xset", "q"], check=True).split()
+        if settings[settings.index("repeat:") + 1] != "on":
+            raise AssertionError("no key repeat")
+        delay = int(settings[settings.index("delay:") + 1])
+        rate = int(settings[settings.index("rate:") + 1])
+        return delay / 1000 + 20 / rate
+
+    def boxes_made_since(self, watch, owner, made):
+        """The boxes of the owner (windows transient for it) the watch saw made after these
+        windows, once the program has acted on all input sent to it so far: a box it opened
+        on that input counts, though no window manager has shown it yet."""
+        self.round_trip(owner)
+        watch.catch_up()
+        transient = f"window id # {owner:#x}"
+        return [window for window in watch.made_windows() if window not in made and
+                transient in self.property(window, "WM_TRANSIENT_FOR")]
+
     def key(self, name):
         if not self.x().key(name):
             self.run(["xdotool", "key", name], check=True)
@@ -850,6 +870,11 @@ class WindowWatch:
         with self.lock:
             return any(when >= since and not viewable
                        for when, viewable, _ in self.seen.get(window, []))
+
+    def made_until_now(self):
+        """Every window made until now, one just made too, for boxes_made_since."""
+        self.catch_up()
+        return self.made_windows()
 
     def made_windows(self):
         """The windows made so far, in the order they were made."""

@@ -299,9 +299,7 @@ class SpokenByOrca(unittest.TestCase):
 
     def hold_with_orca_stopped(self, key):
         """The key held past the display's repeat delay and through twenty repeats."""
-        settings = self.desktop.run(["xset", "q"], check=True).split()
-        held = (int(settings[settings.index("delay:") + 1]) / 1000 +
-                20 / int(settings[settings.index("rate:") + 1]))
+        held = self.desktop.repeating_hold()
         with self.orca_stopped():
             self.desktop.run(["xdotool", "keydown", key], check=True)
             time.sleep(held)
@@ -338,16 +336,10 @@ class SpokenByOrca(unittest.TestCase):
         self.fail(f"Tab never came to {name}, only to {visited}")
 
     def windows_made(self):
-        self.watch.catch_up()
-        return self.watch.made_windows()
+        return self.watch.made_until_now()
 
     def boxes_made_since(self, made):
-        """The boxes the program made since, once it has acted on all input so far."""
-        self.desktop.round_trip(self.main)
-        self.watch.catch_up()
-        owner = f"window id # {self.main:#x}"
-        return [window for window in self.watch.made_windows() if window not in made and
-                owner in self.desktop.property(window, "WM_TRANSIENT_FOR")]
+        return self.desktop.boxes_made_since(self.watch, self.main, made)
 
     def test_arriving_names_the_window_then_the_puzzle_with_the_summary(self):
         summary = self.controls["Puzzle"]["description"]

@@ -235,19 +235,10 @@ class UnderTheWindowManager(unittest.TestCase):
                 if w != self.main and self.desktop.title(w) == APPLICATION]
 
     def windows_made(self):
-        """Every window made until now, the box just opened too, for boxes_made_since."""
-        self.watch.catch_up()
-        return self.watch.made_windows()
+        return self.watch.made_until_now()
 
     def boxes_made_since(self, made):
-        """The boxes the program made after the watch had seen these windows made, once the
-        program has acted on all input sent to it so far: a box it opened on that input
-        counts, though no window manager has shown it yet."""
-        self.desktop.round_trip(self.main)
-        self.watch.catch_up()
-        owner = f"window id # {self.main:#x}"
-        return [window for window in self.watch.made_windows() if window not in made and
-                owner in self.desktop.property(window, "WM_TRANSIENT_FOR")]
+        return self.desktop.boxes_made_since(self.watch, self.main, made)
 
     def assert_closes(self, box, how):
         self.desktop.wait_for(lambda: self.desktop.gone(box), f"{how} to close the box")
@@ -382,7 +373,7 @@ class UnderTheWindowManager(unittest.TestCase):
         desktop.focus(self.main)
         desktop.key("Tab")
         made = self.windows_made()
-        held = self.repeating_hold()
+        held = self.desktop.repeating_hold()
         desktop.run(["xdotool", "keydown", "Return"], check=True)
         time.sleep(held)
         desktop.run(["xdotool", "keyup", "Return"], check=True)
@@ -438,7 +429,7 @@ class UnderTheWindowManager(unittest.TestCase):
         """The boxes shown while the key is held down past the display's repeat delay and
         through twenty repeats, each change of them in turn."""
         desktop = self.desktop
-        held = self.repeating_hold()
+        held = self.desktop.repeating_hold()
         shown = []
         desktop.run(["xdotool", "keydown", key], check=True)
         try:
@@ -451,15 +442,6 @@ class UnderTheWindowManager(unittest.TestCase):
         finally:
             desktop.run(["xdotool", "keyup", key], check=True)
         return shown
-
-    def repeating_hold(self):
-        """Seconds a key is held for past the display's repeat delay and through twenty of
-        its repeats."""
-        settings = self.desktop.run(["xset", "q"], check=True).split()
-        self.assertEqual(settings[settings.index("repeat:") + 1], "on", "no key repeat")
-        delay = int(settings[settings.index("delay:") + 1])
-        rate = int(settings[settings.index("rate:") + 1])
-        return delay / 1000 + 20 / rate
 
     def where_the_focus_is(self):
         """The display's keyboard focus and the control the program says has it, for a
