@@ -119,8 +119,13 @@ class DesktopSession:
     def make_environment(self, extra_env):
         runtime = os.path.join(self.home, "runtime")
         os.mkdir(runtime, 0o700)
+        # The desktop's programs keep their temporary files in its home, which goes with it:
+        # some leave theirs behind (gdk-pixbuf's image loaders on testing).
+        temporary = os.path.join(self.home, "tmp")
+        os.makedirs(temporary, exist_ok=True)
         self.env = dict(os.environ, DISPLAY=self.display or "", LC_ALL="C", HOME=self.home,
-                        XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
+                        XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                        TMPDIR=temporary)
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "XDG_SESSION_TYPE",
                      "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
             self.env.pop(name, None)
