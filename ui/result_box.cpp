@@ -2,7 +2,7 @@
 
 #include "accessible_interfaces.h"
 #include "application.h"
-#include "box_activation.h"
+#include "box_focus.h"
 #include "form.h"
 #include "key_repeat_filter.h"
 #include "screen_centring.h"
@@ -104,7 +104,7 @@ TResultBox::TResultBox(const std::string& text, QWidget* owner)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     okButton->setFocus();
 
-    activation = new TBoxActivation(this);
+    focus = new TBoxFocus(this);
 
     // A held key's repeats would close the box it opened; only a fresh press counts.
     auto* repeats = new TKeyRepeatFilter(this);
@@ -112,14 +112,12 @@ TResultBox::TResultBox(const std::string& text, QWidget* owner)
     repeats->Watch(this);
     if (owner != nullptr) {
         owner->installEventFilter(this);
-        QWidget* focused = QApplication::focusWidget();
-        focusInOwner = focused != nullptr && focused->window() == owner ? focused : nullptr;
     }
     // Its fixed size first: the native window is made at it, and a window manager asked
     // for the frame of a box that could still be resized answers with a resizable frame.
     adjustSize();
     create();
-    TScreenCentring::Prepare(this);
+    centring = new TScreenCentring(this);
 }
 
 void TResultBox::setVisible(bool visible)
@@ -128,7 +126,7 @@ void TResultBox::setVisible(bool visible)
         QDialog::setVisible(visible);
         return;
     }
-    TScreenCentring::ShowCentred(this, [this] { QDialog::setVisible(true); });
+    centring->ShowCentred([this] { QDialog::setVisible(true); });
 }
 
 void TResultBox::showEvent(QShowEvent* event)
@@ -137,25 +135,15 @@ void TResultBox::showEvent(QShowEvent* event)
     if (windowHandle() != nullptr) {
         windowHandle()->installEventFilter(this);
     }
-    activationChecked = false;
+    focus->FollowWindow();
 }
 
-// Without a window manager nobody gives the owner the keyboard once the box is gone, and
-// keys pressed meanwhile are lost; asked for before the box goes, it is there at once.
 // The box is hidden, not closed: closing destroys its native window at once, and with it
 // the keys the display still sends there until the window manager has moved the focus.
 void TResultBox::done(int result)
 {
-    if (QWidget* owner = parentWidget(); owner != nullptr && isVisible()) {
-        if (focusInOwner != nullptr) {
-            focusInOwner->setFocus(Qt::ActiveWindowFocusReason);
-        }
-        owner->activateWindow();
-    }
+    focus->GiveBack();
     setResult(result);
-    // The window manager republishes the frame as it lets the hidden box go; the next box
-    // would be placed from that.
-    delete findChild<TScreenCentring*>(QString(), Qt::FindDirectChildrenOnly);
     dismissed = true;
     hide();
     if (result == Accepted) {
@@ -198,16 +186,6 @@ void TResultBox::keyPressEvent(QKeyEvent* event)
 
 bool TResultBox::eventFilter(QObject* watched, QEvent* event)
 {
-    // Keys pressed just after the box closed, before the window manager moved the focus.
-    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    if (watched == windowHandle() && key && !isVisible() && focusInOwner != nullptr) {
-        QCoreApplication::sendEvent(focusInOwner, event);
-        return true;
-    }
-    if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible() &&
-        windowHandle()->isExposed() && !std::exchange(activationChecked, true)) {
-        activation->ActivateWhereItsOwnerHoldsTheFocus();
-    }
     // Once unmapped it is sent no more keys. (Qt 6.11 on Wayland tells of it while the box
     // is still hiding.)
     if (watched == windowHandle() && deleteOnceUnmapped && dismissed &&

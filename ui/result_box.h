@@ -2,15 +2,15 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 #include <QString>
 
 #include <string>
 
 class QKeyEvent;
 class QLabel;
-class TBoxActivation;
+class TBoxFocus;
 class QPushButton;
+class TScreenCentring;
 
 class TResultBox : public QDialog {
     Q_OBJECT
@@ -27,8 +27,8 @@ public:
     // Shown centred on the screen, however it is shown.
     void setVisible(bool visible) override;
 
-    // Puts the keyboard focus back in the owner where it was when the box opened, and hides
-    // the box.
+    // Gives the keyboard focus back to the owner, where it was when the box opened, and
+    // hides the box.
     void done(int result) override;
 
     // Once dismissed, the box deletes itself as soon as the display has unmapped it.
@@ -50,11 +50,10 @@ private:
 
     QLabel* textLabel = nullptr;
     QPushButton* okButton = nullptr;
-    QPointer<QWidget> focusInOwner;
     bool deleteOnceUnmapped = false;
     bool dismissed = false;
-    TBoxActivation* activation = nullptr;
-    bool activationChecked = false;
+    TBoxFocus* focus = nullptr;
+    TScreenCentring* centring = nullptr;
 };
 
 // Shows the text in a result box titled with the application's title, owned by the main

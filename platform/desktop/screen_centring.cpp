@@ -11,14 +11,16 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <utility>
 
 namespace {
 
-// How often a window waiting for the window manager looks whether it is still there, and
-// moves aside again.
-constexpr std::chrono::milliseconds WindowManagerCheckInterval{500};
+// How long a window waits for the window manager's answer before it is shown without it.
+// A busy one answers late, and the window then stands where it was first shown; one that
+// has stopped, gone or never answers would leave it unshown.
+constexpr std::chrono::seconds AnswerBound{3};
 
 // The frame the window manager last published for a window of each kind (normal window,
 // dialog). It frames windows of one kind alike, so the next one is placed from it at once,
@@ -55,17 +57,6 @@ bool IsMapping(const void* event, xcb_window_t window)
            static_cast<const xcb_map_notify_event_t*>(event)->window == window;
 }
 
-// Whether the display itself says the window was moved or resized. A window manager's
-// synthetic word on the place is left out: openbox sends one to a window whose frame it
-// was asked for while it works the frame out, before it publishes it.
-bool IsConfiguredByTheDisplay(const void* event, xcb_window_t window)
-{
-    // The server's own notice has the top bit clear; one sent by a client has it set.
-    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
-    return generic->response_type == XCB_CONFIGURE_NOTIFY &&
-           static_cast<const xcb_configure_notify_event_t*>(event)->window == window;
-}
-
 // Whether an event from the display says the window's frame was (re)published.
 bool IsFrameExtentsChange(const void* event, const TX11Window& window)
 {
@@ -81,23 +72,9 @@ TScreenCentring::TScreenCentring(QWidget* window)
     : QObject(window)
     , window(window)
 {
-    windowManagerCheck.setInterval(WindowManagerCheckInterval);
-    connect(&windowManagerCheck, &QTimer::timeout, this, &TScreenCentring::LookForTheWindowManager);
-}
-
-TScreenCentring::~TScreenCentring()
-{
-    StopListening();
-}
-
-TScreenCentring* TScreenCentring::Of(QWidget* window)
-{
-    auto* centring = window->findChild<TScreenCentring*>(QString(), Qt::FindDirectChildrenOnly);
-    return centring != nullptr ? centring : new TScreenCentring(window);
-}
-
-void TScreenCentring::Prepare(QWidget* window)
-{
+    answerOverdue.setSingleShot(true);
+    answerOverdue.setInterval(AnswerBound);
+    connect(&answerOverdue, &QTimer::timeout, this, &TScreenCentring::ShowNow);
     // Scaled, Qt writes its unset base size, -1 by -1, as -1 times the scale into
     // WM_NORMAL_HINTS beside a resize increment; a window manager that sizes the window
     // from these (fluxbox) makes it 65534 pixels wide and high. No base size is 0 by 0;
@@ -105,38 +82,37 @@ void TScreenCentring::Prepare(QWidget* window)
     if (QWindow* handle = window->windowHandle()) {
         handle->setBaseSize(QSize(0, 0));
     }
-    TScreenCentring* centring = Of(window);
-    centring->prepared = true;
     // A window manager that published a frame ahead before does so again.
     if (LastFrames().count(window->windowType()) != 0) {
-        centring->framesKnownAhead = true;
+        framesKnownAhead = true;
         return;
     }
     const std::optional<TX11Window> x11 = TX11Window::Of(window);
-    centring->frameRequested = x11.has_value() && TWindowManagerHints::AnswersFrameRequests(*x11);
-    if (centring->frameRequested) {
+    frameRequested = x11.has_value() && TWindowManagerHints::AnswersFrameRequests(*x11);
+    if (frameRequested) {
         TWindowRequests::RequestFrameExtents(*x11);
     }
-    centring->framesKnownAhead = centring->frameRequested;
+    framesKnownAhead = frameRequested;
 }
 
-void TScreenCentring::ShowCentred(QWidget* window, const std::function<void()>& show)
+TScreenCentring::~TScreenCentring()
 {
-    TScreenCentring* centring = Of(window);
-    if (!centring->prepared) {
-        Prepare(window);
-    }
-    centring->pendingShow = show ? show : [window] { window->show(); };
-    centring->Listen();
-    // A window manager that was asked for the frame and has not answered yet (stopped, or
-    // busy however long) could not map the window sooner than it answers: the window is
-    // shown once it has, placed from the frame it really gets. Centre gravity is no
-    // stand-in for the frame there: openbox and icewm put the frame off centre by it.
-    if (centring->frameRequested && !FrameExtents(window).has_value()) {
-        centring->AskForWordOfTheRequest();
+    StopListening();
+}
+
+// A window manager that was asked for the frame and has not answered yet could not map the
+// window sooner than it answers: the window is shown once it has, placed from the frame it
+// really gets. Centre gravity is no stand-in for the frame there: openbox and icewm put
+// the frame off centre by it.
+void TScreenCentring::ShowCentred(const std::function<void()>& show)
+{
+    pendingShow = show;
+    Listen();
+    if (frameRequested && !FrameExtents(window).has_value()) {
+        answerOverdue.start();
         return;
     }
-    centring->ShowNow();
+    ShowNow();
 }
 
 QRect TScreenCentring::ScreenArea()
@@ -162,35 +138,6 @@ QPoint TScreenCentring::FramePosition(QSize frame, const QRect& area)
     };
     return {along(area.left(), area.width(), frame.width()),
             along(area.top(), area.height(), frame.height())};
-}
-
-// The window manager takes in requests in order. The window, still unmapped, is moved
-// aside: once the window manager has passed that move on to the display, it has taken in
-// the frame request before it, answered or not, and the window is shown then. (The window
-// was made at its size and asked for at once: every configure it has came after.)
-void TScreenCentring::AskForWordOfTheRequest()
-{
-    const std::optional<TX11Window> x11 = TX11Window::Of(window);
-    askedWindowManager = x11.has_value() ? TWindowManagerHints::ScreenManager(*x11) : 0;
-    if (askedWindowManager == 0) {
-        ShowNow();
-        return;
-    }
-    TWindowRequests::ProbeFrameRequestTakenIn(*x11);
-    windowManagerCheck.start();
-}
-
-// One that has gone (killed, or replaced by another) takes nothing in any more: no other
-// would map the window. One that is still there is given more to read: openbox, resumed
-// after a stop, can leave what came meanwhile unread until something more comes.
-void TScreenCentring::LookForTheWindowManager()
-{
-    const std::optional<TX11Window> x11 = TX11Window::Of(window);
-    if (!x11.has_value() || TWindowManagerHints::ScreenManager(*x11) != askedWindowManager) {
-        ShowNow();
-    } else {
-        TWindowRequests::ProbeFrameRequestTakenIn(*x11);
-    }
 }
 
 // The window's published frame, else the last one published for a window of its kind.
@@ -220,7 +167,7 @@ void TScreenCentring::ShowNow()
     if (!pendingShow) {
         return;
     }
-    windowManagerCheck.stop();
+    answerOverdue.stop();
     const std::function<void()> show = std::exchange(pendingShow, {});
     if (const std::optional<QMargins> frame = KnownFrame()) {
         Place(*frame);
@@ -268,7 +215,7 @@ bool TScreenCentring::nativeEventFilter(const QByteArray& eventType, void* messa
         return false;
     }
     const bool frameChanged = IsFrameExtentsChange(message, *x11);
-    if (frameChanged || IsConfiguredByTheDisplay(message, x11->Id)) {
+    if (frameChanged) {
         QMetaObject::invokeMethod(this, &TScreenCentring::ShowNow, Qt::QueuedConnection);
     }
     if (IsMapping(message, x11->Id)) {

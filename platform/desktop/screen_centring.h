@@ -10,32 +10,33 @@
 #include <QSize>
 #include <QTimer>
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 
 class QWidget;
 
-// A window manager that answers the frame request publishes the frame before it maps the
-// window, and the client is placed from it. One that does not is told to centre the frame
-// itself, by the window's gravity: it puts the frame's centre where the client's was.
-// Once mapped, the window is not moved again: a window manager may apply the gravity of a
-// move in its own way (icewm puts a tall window 4 pixels too high).
+// One path: the window manager is asked for the window's frame as the native window is
+// made; the window is shown once the frame is known, or once the answer is overdue, and
+// placed from it. A window manager that answers publishes the frame before it maps the
+// window. Without an answer, it is told to centre the frame itself, by the window's
+// gravity: it puts the frame's centre where the client's was. Once mapped, the window is
+// not moved again: a window manager may apply the gravity of a move in its own way (icewm
+// puts a tall window 4 pixels too high).
 class TScreenCentring : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
-    // Asks the window manager for the window's frame, so that the answer is in by the time
-    // the window is shown. Call once its native window has been made (QWidget::create(),
-    // after its kind, flags and size are set; not winId(), which marks the window native,
-    // and Qt then makes every child of its parent widget native too).
-    static void Prepare(QWidget* window);
+    // Made once the window's native window has been (QWidget::create(), after its kind,
+    // flags and size are set; not winId(), which marks the window native, and Qt then makes
+    // every child of its parent widget native too), so that the answer is in by the time
+    // the window is shown.
+    explicit TScreenCentring(QWidget* window);
+    ~TScreenCentring() override;
 
-    // Centres the window and shows it by calling show (QWidget::show() where none is
-    // given); prepares it first where that was not done. Where the window manager was
-    // asked for the frame and has not answered yet, the window is shown from the event
-    // loop once it has answered or taken the request in, without blocking.
-    static void ShowCentred(QWidget* window, const std::function<void()>& show = {});
+    // Centres the window and shows it by calling show. Where the frame has not been
+    // published yet, the window is shown from the event loop once it has, or the answer is
+    // overdue, without blocking.
+    void ShowCentred(const std::function<void()>& show);
 
     // The part of the screen windows are placed in: the primary screen less its panels.
     static QRect ScreenArea();
@@ -46,15 +47,8 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
-    ~TScreenCentring() override;
-
 private:
-    explicit TScreenCentring(QWidget* window);
-    static TScreenCentring* Of(QWidget* window);
-
     std::optional<QMargins> KnownFrame() const;
-    void AskForWordOfTheRequest();
-    void LookForTheWindowManager();
     void Place(const QMargins& frame);
     void ShowNow();
     void ShowByGravity(const std::function<void()>& show);
@@ -63,13 +57,12 @@ private:
     void StopListening();
 
     QWidget* window;
-    // Whether the window manager publishes frames before mapping, and was asked to now.
-    bool framesKnownAhead = false;
+    // Whether the window manager was asked for the frame, or published one for a window of
+    // this kind before.
     bool frameRequested = false;
-    bool prepared = false;
+    bool framesKnownAhead = false;
     std::function<void()> pendingShow;
-    std::uint32_t askedWindowManager = 0;
-    QTimer windowManagerCheck;
+    QTimer answerOverdue;
     bool gravityRewritten = false;
     bool mapped = false;
     bool listening = false;

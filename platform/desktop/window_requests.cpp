@@ -25,27 +25,6 @@ void TWindowRequests::RequestFrameExtents(const TX11Window& window)
     xcb_flush(window.Connection());
 }
 
-void TWindowRequests::ProbeFrameRequestTakenIn(const TX11Window& window)
-{
-    xcb_connection_t* connection = window.Connection();
-    const auto geometry = TX11Window::Owned(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window.Id), nullptr));
-    if (geometry == nullptr) {
-        return;
-    }
-    const auto x = static_cast<std::uint32_t>(geometry->x + 1);
-    xcb_configure_window(connection, window.Id, XCB_CONFIG_WINDOW_X, &x);
-    xcb_flush(connection);
-}
-
-void TWindowRequests::RequestActivation(const TX11Window& window, std::uint32_t timestamp,
-                                        xcb_window_t active)
-{
-    xcb_ewmh_request_change_active_window(window.Ewmh, window.Screen, window.Id,
-                                          XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL, timestamp, active);
-    xcb_flush(window.Connection());
-}
-
 void TWindowRequests::ShowWithGravity(const TX11Window& window, bool fromTheTop,
                                       const std::function<void()>& show)
 {

@@ -1,5 +1,5 @@
 // TWindowRequests: what the program asks of the window manager and the X display for one
-// of its windows: the frame ahead of mapping, its activation, a gravity to map it by, its
+// of its windows: the frame ahead of mapping, a gravity to map it by, its
 // position as the window manager should have told it, and its name.
 #pragma once
 
@@ -13,18 +13,6 @@ public:
     // Asks the window manager to publish the frame it will give the window
     // (_NET_REQUEST_FRAME_EXTENTS). Creates no window.
     static void RequestFrameExtents(const TX11Window& window);
-
-    // Moves the unmapped window a pixel to the right on the display, where Qt would only
-    // move it once it shows it: a probe of whether the window manager has taken in the
-    // frame request sent before. Unmapped, the move goes by way of the window manager,
-    // which passes it on in turn.
-    static void ProbeFrameRequestTakenIn(const TX11Window& window);
-
-    // Asks the window manager to make the window active, as the program's own request made
-    // at the timestamp, in place of the active window given (none: XCB_WINDOW_NONE). The
-    // window manager may refuse a request older than the user's latest activity it knows of.
-    static void RequestActivation(const TX11Window& window, std::uint32_t timestamp,
-                                  xcb_window_t active);
 
     // Shows the window by calling show, with a window gravity that has the window manager
     // put the frame's centre where the client's centre is (or, fromTheTop, the middle of

@@ -108,7 +108,7 @@ void TForm::SetClientSize(int width, int height)
     resize(Scaled(width), Scaled(height));
     create();
     TWindowAccessibility::TellActivationOnce(this);
-    TScreenCentring::Prepare(this);
+    centring = new TScreenCentring(this);
 }
 
 void TForm::AlignToBottom(std::vector<QWidget*> controls, int height)
@@ -137,5 +137,5 @@ void TForm::resizeEvent(QResizeEvent* event)
 
 void TForm::Show()
 {
-    TScreenCentring::ShowCentred(this);
+    centring->ShowCentred([this] { show(); });
 }

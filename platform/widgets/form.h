@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+class TScreenCentring;
+
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -47,7 +49,8 @@ public:
     void ScaleToFont();
     int Scaled(int designed) const;
 
-    // Shows the form centred on the desktop, whatever position it had.
+    // Shows the form centred on the desktop, whatever position it had. Call after
+    // SetClientSize.
     void Show();
 
 protected:
@@ -59,4 +62,5 @@ private:
     QFont formFont;
     int textHeight;
     std::vector<QWidget*> bottomControls;
+    TScreenCentring* centring = nullptr;
 };

@@ -1,27 +1,12 @@
-#include "box_activation.h"
+#include "box_focus.h"
 
-#include "window_requests.h"
 #include "x11_window.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
-
-// The time an event from the display says a key or a button was pressed; none for any
-// other event.
-std::optional<std::uint32_t> PressTime(const void* event)
-{
-    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
-    switch (generic->response_type & 0x7f) {
-    case XCB_KEY_PRESS:
-        return static_cast<const xcb_key_press_event_t*>(event)->time;
-    case XCB_BUTTON_PRESS:
-        return static_cast<const xcb_button_press_event_t*>(event)->time;
-    default:
-        return std::nullopt;
-    }
-}
 
 // Whether the event from the display tells that the window has been given the keyboard's
 // focus.
@@ -57,34 +42,63 @@ void PassFocus(const TX11Window& from, const TX11Window& to)
     xcb_flush(connection);
 }
 
+bool IsKey(const QEvent& event)
+{
+    return event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease;
+}
+
 } // namespace
 
-TBoxActivation::TBoxActivation(QWidget* box)
+TBoxFocus::TBoxFocus(QWidget* box)
     : QObject(box)
     , box(box)
 {
+    QWidget* focused = QApplication::focusWidget();
+    const QWidget* owner = box->parentWidget();
+    focusInOwner =
+        owner != nullptr && focused != nullptr && focused->window() == owner ? focused : nullptr;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-TBoxActivation::~TBoxActivation()
+TBoxFocus::~TBoxFocus()
 {
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->removeNativeEventFilter(this);
     }
 }
 
-// No press since the box was made: none can have made the owner's use the later.
-void TBoxActivation::ActivateWhereItsOwnerHoldsTheFocus() const
+void TBoxFocus::FollowWindow()
 {
-    const std::optional<TX11Window> owner = TX11Window::Of(box->parentWidget());
-    const std::optional<TX11Window> window = TX11Window::Of(box);
-    if (latestPress && owner.has_value() && window.has_value() && HoldsInputFocus(*owner)) {
-        TWindowRequests::RequestActivation(*window, *latestPress, owner->Id);
+    if (QWindow* window = box->windowHandle()) {
+        window->installEventFilter(this);
     }
 }
 
+void TBoxFocus::GiveBack() const
+{
+    QWidget* owner = box->parentWidget();
+    if (owner == nullptr || !box->isVisible()) {
+        return;
+    }
+    if (focusInOwner != nullptr) {
+        focusInOwner->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    owner->activateWindow();
+}
+
+// Keys pressed just after the box closed, before the window manager moved the focus.
+bool TBoxFocus::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == box->windowHandle() && IsKey(*event) && !box->isVisible() &&
+        focusInOwner != nullptr) {
+        QCoreApplication::sendEvent(focusInOwner, event);
+        return true;
+    }
+    return false;
+}
+
 // The box may have closed since the owner was given the focus; a hidden one takes none.
-void TBoxActivation::TakeTheFocusFromItsOwner() const
+void TBoxFocus::TakeTheFocusFromItsOwner() const
 {
     const std::optional<TX11Window> owner = TX11Window::Of(box->parentWidget());
     const std::optional<TX11Window> window = TX11Window::Of(box);
@@ -93,16 +107,9 @@ void TBoxActivation::TakeTheFocusFromItsOwner() const
     }
 }
 
-// Seen before Qt handles the press and writes its time as the user's latest activity.
-bool TBoxActivation::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+bool TBoxFocus::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (eventType != "xcb_generic_event_t") {
-        return false;
-    }
-    if (const auto pressed = PressTime(message)) {
-        latestPress = pressed;
-    }
-    if (!box->isVisible()) {
+    if (eventType != "xcb_generic_event_t" || !box->isVisible()) {
         return false;
     }
     const std::optional<TX11Window> owner = TX11Window::Of(box->parentWidget());
