@@ -123,22 +123,33 @@ TEST(ResultBox, CopiesItselfOrTheTextSelectedWithTheMouse)
     EXPECT_TRUE(box.isVisible());
 }
 
+// Opened from an owner the window manager has yet to activate, as a click on a window
+// that is not active does under load: the focus is the owner's own, not the program's.
 TEST(ResultBox, KeysThatStillReachItOnceClosedGoToTheControlThatHadTheFocus)
 {
-    QWidget owner;
-    auto* opener = new QPushButton(QStringLiteral("Open"), &owner);
-    auto* next = new QPushButton(QStringLiteral("Next"), &owner);
-    next->move(0, 40);
-    owner.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
-    opener->setFocus();
-    TResultBox box("No solutions less than  100,000", &owner);
-    box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    QTest::keyClick(&box, Qt::Key_Return);
-    ASSERT_FALSE(box.isVisible());
-    QTest::keyClick(box.windowHandle(), Qt::Key_Tab);
-    EXPECT_EQ(owner.focusWidget(), next);
+    for (const bool ownerActive : {true, false}) {
+        SCOPED_TRACE(ownerActive ? "owner active" : "owner not yet active");
+        QWidget owner;
+        auto* opener = new QPushButton(QStringLiteral("Open"), &owner);
+        auto* next = new QPushButton(QStringLiteral("Next"), &owner);
+        next->move(0, 40);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+        QWidget elsewhere;
+        if (!ownerActive) {
+            elsewhere.show();
+            elsewhere.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        }
+        opener->setFocus();
+        TResultBox box("No solutions less than  100,000", &owner);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QTest::keyClick(&box, Qt::Key_Return);
+        ASSERT_FALSE(box.isVisible());
+        QTest::keyClick(box.windowHandle(), Qt::Key_Tab);
+        EXPECT_EQ(owner.focusWidget(), next);
+    }
 }
 
 // The box of a message stays, hidden, for the keys still sent to it, and goes once the

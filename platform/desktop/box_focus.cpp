@@ -2,7 +2,7 @@
 
 #include "x11_window.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -53,10 +53,10 @@ TBoxFocus::TBoxFocus(QWidget* box)
     : QObject(box)
     , box(box)
 {
-    QWidget* focused = QApplication::focusWidget();
+    // The owner's own: a click on a window that is not active yet gives the control the
+    // focus within it before the window manager activates the window.
     const QWidget* owner = box->parentWidget();
-    focusInOwner =
-        owner != nullptr && focused != nullptr && focused->window() == owner ? focused : nullptr;
+    focusInOwner = owner != nullptr ? owner->focusWidget() : nullptr;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
