@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -149,6 +150,50 @@ TEST(ResultBox, KeysThatStillReachItOnceClosedGoToTheControlThatHadTheFocus)
         ASSERT_FALSE(box.isVisible());
         QTest::keyClick(box.windowHandle(), Qt::Key_Tab);
         EXPECT_EQ(owner.focusWidget(), next);
+    }
+}
+
+// A loaded window manager may let the clicks made on the owner under the box through only
+// once the box has closed; those are dropped, and the owner's own clicks go on.
+TEST(ResultBox, ClicksMadeUnderItReachTheOwnerOnlyIfMadeAfterItClosed)
+{
+    struct TTimes {
+        quint32 ClosedAt, Under, After;
+    };
+    // The display's clock wraps around.
+    for (const TTimes& times : {TTimes{1000, 900, 1100}, TTimes{5, 0xfffffff0u, 10}}) {
+        SCOPED_TRACE(times.ClosedAt);
+        QWidget owner;
+        auto* opener = new QPushButton(QStringLiteral("Open"), &owner);
+        auto* other = new QPushButton(QStringLiteral("Other"), &owner);
+        other->move(0, 40);
+        int clicks = 0;
+        QObject::connect(other, &QPushButton::clicked, [&clicks] { ++clicks; });
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+        opener->setFocus();
+        TResultBox box("No solutions less than  100,000", &owner);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        enter.setTimestamp(times.ClosedAt);
+        QCoreApplication::sendEvent(box.windowHandle(), &enter);
+        ASSERT_FALSE(box.isVisible());
+        const auto click = [&](quint32 time) {
+            const QPointF at = other->geometry().center();
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent event(type, at, at, owner.mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                  Qt::NoModifier);
+                event.setTimestamp(time);
+                QCoreApplication::sendEvent(owner.windowHandle(), &event);
+            }
+        };
+        click(times.Under);
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(owner.focusWidget(), opener);
+        click(times.After);
+        EXPECT_EQ(clicks, 1);
     }
 }
 

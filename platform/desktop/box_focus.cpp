@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QWidget>
+#include <QInputEvent>
 #include <QWindow>
 
 namespace {
@@ -47,6 +48,50 @@ bool IsKey(const QEvent& event)
     return event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease;
 }
 
+bool IsClick(const QEvent& event)
+{
+    return event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonRelease ||
+           event.type() == QEvent::MouseButtonDblClick;
+}
+
+// Whether the event came from the display before the time given: event times are the
+// display's milliseconds, which wrap around.
+bool CameBefore(const QInputEvent& event, quint64 time)
+{
+    return static_cast<qint32>(static_cast<quint32>(event.timestamp()) -
+                               static_cast<quint32>(time)) < 0;
+}
+
+// A loaded mutter lets the clicks the user made on the owner while the box blocked it
+// through only once the box has closed: the program would take them as new, and the
+// control under the pointer would take the focus from the one it was given back to. Drops
+// the owner's clicks made before the box closed, until the first made after.
+class TClicksUnderTheBox : public QObject {
+public:
+    TClicksUnderTheBox(QWindow* owner, quint64 closedAt)
+        : QObject(owner)
+        , closedAt(closedAt)
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (!IsClick(*event)) {
+            return false;
+        }
+        if (CameBefore(*static_cast<QInputEvent*>(event), closedAt)) {
+            return true;
+        }
+        deleteLater();
+        return false;
+    }
+
+private:
+    quint64 closedAt;
+};
+
 } // namespace
 
 TBoxFocus::TBoxFocus(QWidget* box)
@@ -84,13 +129,23 @@ void TBoxFocus::GiveBack() const
         focusInOwner->setFocus(Qt::ActiveWindowFocusReason);
     }
     owner->activateWindow();
+    if (lastInput != 0 && owner->windowHandle() != nullptr) {
+        new TClicksUnderTheBox(owner->windowHandle(), lastInput);
+    }
 }
 
-// Keys pressed just after the box closed, before the window manager moved the focus.
+// The time of the input that dismisses the box; and keys pressed just after the box
+// closed, before the window manager moved the focus.
 bool TBoxFocus::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == box->windowHandle() && IsKey(*event) && !box->isVisible() &&
-        focusInOwner != nullptr) {
+    if (watched != box->windowHandle() || !(IsKey(*event) || IsClick(*event))) {
+        return false;
+    }
+    if (box->isVisible()) {
+        lastInput = static_cast<QInputEvent*>(event)->timestamp();
+        return false;
+    }
+    if (IsKey(*event) && focusInOwner != nullptr) {
         QCoreApplication::sendEvent(focusInOwner, event);
         return true;
     }

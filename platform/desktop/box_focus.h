@@ -26,7 +26,8 @@ public:
     // to the control the focus is given back to.
     void FollowWindow();
 
-    // Gives the focus back to the owner and the control that had it, as the box goes.
+    // Gives the focus back to the owner and the control that had it, as the box goes; the
+    // clicks the owner was given meanwhile are dropped as they come.
     void GiveBack() const;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -39,4 +40,6 @@ private:
 
     QWidget* box;
     QPointer<QWidget> focusInOwner;
+    // The display's time of the latest key or click the box was given while shown.
+    quint64 lastInput = 0;
 };
