@@ -3,8 +3,8 @@
 #include "x11_window.h"
 
 #include <QCoreApplication>
-#include <QWidget>
 #include <QInputEvent>
+#include <QWidget>
 #include <QWindow>
 
 namespace {
