@@ -57,6 +57,7 @@ def node(accessible, depth=0):
     try:
         text = accessible.queryText()
         entry["text"] = text.getText(0, text.characterCount)
+        entry["caret"] = text.caretOffset
     except NotImplementedError:
         pass
     if depth < 12:

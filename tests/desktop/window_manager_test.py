@@ -219,6 +219,19 @@ class UnderTheWindowManager(unittest.TestCase):
             controls = self.controls
         return centre(controls[name]["extents"])
 
+    def click_into_the_puzzle(self):
+        """Clicks in the middle of the puzzle's text, as a user starts from it, and waits
+        until the program has the click (the puzzle's caret has left its start): a loaded
+        mutter can pass a click on after keys pressed later, and the click would then take
+        the focus back from where they moved it."""
+        self.desktop.click_at(self.button("Puzzle"))
+
+        def caret():
+            tree = self.desktop.read_tree(APPLICATION)
+            puzzle = next((e for e in walk(tree) if e["name"] == "Puzzle"), None) if tree else None
+            return puzzle.get("caret", 0) if puzzle else 0
+        self.desktop.wait_for(lambda: caret() > 0, "the click to reach the puzzle")
+
     def open_box(self, name="Search #1"):
         point = self.button(name)
         try:
@@ -369,7 +382,7 @@ class UnderTheWindowManager(unittest.TestCase):
         desktop = self.desktop
         # The focus on Search #1 as a keyboard user puts it there, then Enter held past
         # the repeat delay and through its repeats.
-        self.desktop.click_at(self.button("Puzzle"))
+        self.click_into_the_puzzle()
         desktop.focus(self.main)
         desktop.key("Tab")
         made = self.windows_made()
@@ -400,7 +413,7 @@ class UnderTheWindowManager(unittest.TestCase):
             self.skipTest("no torn key repeats given")
         self.restart_program_with(TORN_KEY_REPEATS)
         desktop = self.desktop
-        desktop.click_at(self.button("Puzzle"))
+        self.click_into_the_puzzle()
         desktop.focus(self.main)
         desktop.key("Tab")
         for key, fires_as_it_comes_up in (("space", True), ("Return", False),
