@@ -5,7 +5,6 @@
 
 #include "x11_window.h"
 
-#include <cstdint>
 #include <functional>
 
 class TWindowRequests {
