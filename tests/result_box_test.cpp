@@ -124,32 +124,41 @@ TEST(ResultBox, CopiesItselfOrTheTextSelectedWithTheMouse)
     EXPECT_TRUE(box.isVisible());
 }
 
+// The window a box belongs to: the control that opens it, and one after it.
+struct TOwner {
+    QWidget Window;
+    QPushButton* Opener = new QPushButton(QStringLiteral("Open"), &Window);
+    QPushButton* Next = new QPushButton(QStringLiteral("Next"), &Window);
+
+    TOwner()
+    {
+        Next->move(0, 40);
+        Window.show();
+    }
+};
+
 // Opened from an owner the window manager has yet to activate, as a click on a window
 // that is not active does under load: the focus is the owner's own, not the program's.
 TEST(ResultBox, KeysThatStillReachItOnceClosedGoToTheControlThatHadTheFocus)
 {
     for (const bool ownerActive : {true, false}) {
         SCOPED_TRACE(ownerActive ? "owner active" : "owner not yet active");
-        QWidget owner;
-        auto* opener = new QPushButton(QStringLiteral("Open"), &owner);
-        auto* next = new QPushButton(QStringLiteral("Next"), &owner);
-        next->move(0, 40);
-        owner.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+        TOwner owner;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner.Window));
         QWidget elsewhere;
         if (!ownerActive) {
             elsewhere.show();
             elsewhere.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
         }
-        opener->setFocus();
-        TResultBox box("No solutions less than  100,000", &owner);
+        owner.Opener->setFocus();
+        TResultBox box("No solutions less than  100,000", &owner.Window);
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
         QTest::keyClick(&box, Qt::Key_Return);
         ASSERT_FALSE(box.isVisible());
         QTest::keyClick(box.windowHandle(), Qt::Key_Tab);
-        EXPECT_EQ(owner.focusWidget(), next);
+        EXPECT_EQ(owner.Window.focusWidget(), owner.Next);
     }
 }
 
@@ -163,16 +172,12 @@ TEST(ResultBox, ClicksMadeUnderItReachTheOwnerOnlyIfMadeAfterItClosed)
     // The display's clock wraps around.
     for (const TTimes& times : {TTimes{1000, 900, 1100}, TTimes{5, 0xfffffff0u, 10}}) {
         SCOPED_TRACE(times.ClosedAt);
-        QWidget owner;
-        auto* opener = new QPushButton(QStringLiteral("Open"), &owner);
-        auto* other = new QPushButton(QStringLiteral("Other"), &owner);
-        other->move(0, 40);
+        TOwner owner;
         int clicks = 0;
-        QObject::connect(other, &QPushButton::clicked, [&clicks] { ++clicks; });
-        owner.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
-        opener->setFocus();
-        TResultBox box("No solutions less than  100,000", &owner);
+        QObject::connect(owner.Next, &QPushButton::clicked, [&clicks] { ++clicks; });
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner.Window));
+        owner.Opener->setFocus();
+        TResultBox box("No solutions less than  100,000", &owner.Window);
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -180,18 +185,18 @@ TEST(ResultBox, ClicksMadeUnderItReachTheOwnerOnlyIfMadeAfterItClosed)
         QCoreApplication::sendEvent(box.windowHandle(), &enter);
         ASSERT_FALSE(box.isVisible());
         const auto click = [&](quint32 time) {
-            const QPointF at = other->geometry().center();
+            const QPointF at = owner.Next->geometry().center();
             for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                QMouseEvent event(type, at, at, owner.mapToGlobal(at), Qt::LeftButton,
+                QMouseEvent event(type, at, at, owner.Window.mapToGlobal(at), Qt::LeftButton,
                                   type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                                   Qt::NoModifier);
                 event.setTimestamp(time);
-                QCoreApplication::sendEvent(owner.windowHandle(), &event);
+                QCoreApplication::sendEvent(owner.Window.windowHandle(), &event);
             }
         };
         click(times.Under);
         EXPECT_EQ(clicks, 0);
-        EXPECT_EQ(owner.focusWidget(), opener);
+        EXPECT_EQ(owner.Window.focusWidget(), owner.Opener);
         click(times.After);
         EXPECT_EQ(clicks, 1);
     }
