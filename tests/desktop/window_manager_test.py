@@ -196,9 +196,13 @@ class UnderTheWindowManager(unittest.TestCase):
         return controls if abs(said_x - x) <= 1 and abs(said_y - y) <= 1 else None
 
     def end_program(self):
+        """Until its window has gone as well: on a busy machine the display can take it
+        down after the program has ended, and the next program's window would be looked
+        for beside it."""
         if self.process.poll() is None:
             self.process.terminate()
             self.process.wait(timeout=10)
+        self.desktop.wait_for(lambda: self.desktop.gone(self.main), "the program's window to go")
 
     def offset_from_centre(self, window):
         return self.desktop.offset_from_centre(window)
