@@ -24,7 +24,8 @@ constexpr std::chrono::seconds AnswerBound{3};
 
 // The frame the window manager last published for a window of each kind (normal window,
 // dialog). It frames windows of one kind alike, so the next one is placed from it at once,
-// without asking and waiting for the answer.
+// without asking and waiting for the answer; and a window of a kind it has not framed yet
+// as it framed one of another kind.
 std::map<Qt::WindowType, QMargins>& LastFrames()
 {
     static std::map<Qt::WindowType, QMargins> frames;
@@ -140,19 +141,37 @@ QPoint TScreenCentring::FramePosition(QSize frame, const QRect& area)
             along(area.top(), area.height(), frame.height())};
 }
 
-// The window's published frame, else the last one published for a window of its kind.
+// The window's published frame, else the last one published for a window of its kind,
+// else for one of another kind. mutter as a Wayland compositor publishes a frame only once
+// it has mapped a window, and its Xwayland lets it read a window's hints in the middle of
+// the program's server grab: by centre gravity, it at times reads Qt's gravity in place of
+// the one written after it, and a box would be placed by that.
 std::optional<QMargins> TScreenCentring::KnownFrame() const
 {
     if (!framesKnownAhead) {
         return std::nullopt;
     }
-    const Qt::WindowType kind = window->windowType();
-    if (const std::optional<QMargins> frame = PublishedFrame(window)) {
-        LastFrames()[kind] = *frame;
+    if (const std::optional<QMargins> frame = RememberedFrame()) {
         return frame;
     }
-    const auto last = LastFrames().find(kind);
-    return last != LastFrames().end() ? std::optional<QMargins>(last->second) : std::nullopt;
+    const auto last = LastFrames().find(window->windowType());
+    if (last != LastFrames().end()) {
+        return last->second;
+    }
+    return LastFrames().empty() ? std::nullopt
+                                : std::optional<QMargins>(LastFrames().begin()->second);
+}
+
+// The window's published frame, remembered for the next window of its kind where the
+// window manager answers frame requests: one that does not (kwin, fluxbox) places every
+// window by its gravity.
+std::optional<QMargins> TScreenCentring::RememberedFrame() const
+{
+    const std::optional<QMargins> frame = PublishedFrame(window);
+    if (frame.has_value() && framesKnownAhead) {
+        LastFrames()[window->windowType()] = *frame;
+    }
+    return frame;
 }
 
 void TScreenCentring::Place(const QMargins& frame)
@@ -242,7 +261,7 @@ void TScreenCentring::GiveGravityBackOnceFramed()
 {
     const std::optional<TX11Window> x11 = TX11Window::Of(window);
     if (gravityRewritten && x11.has_value()) {
-        if (!PublishedFrame(window) && TWindowManagerHints::ScreenManager(*x11) != 0) {
+        if (!RememberedFrame() && TWindowManagerHints::ScreenManager(*x11) != 0) {
             return;
         }
         gravityRewritten = false;

@@ -49,6 +49,7 @@ public:
 
 private:
     std::optional<QMargins> KnownFrame() const;
+    std::optional<QMargins> RememberedFrame() const;
     void Place(const QMargins& frame);
     void ShowNow();
     void ShowByGravity(const std::function<void()>& show);

@@ -11,9 +11,31 @@ from desktop_session import GNOME_ON_WAYLAND, DesktopSession, run_cases
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
+LATE_BOX_GRAVITY = os.environ.get("HALVENOR_LATE_BOX_GRAVITY")
 
 # How far off the centre a window may be: the frame's centre falls on half pixels.
 CENTRING = 1
+
+
+def assert_shown_centred_and_still(case, desktop, watch, window, what):
+    """Centred on the work area from the first frame it is shown in, and never moved."""
+    # Until mutter has published the frame it gave the window: it publishes none before.
+    desktop.wait_until_centred(window, CENTRING)
+    watch.catch_up()
+    places = watch.shown_places(window, 1.0)
+    case.assertTrue(places, f"{what} never shown")
+    case.assertEqual(len(set(places)), 1, f"{what} moved: {places}")
+    dx, dy = desktop.place_offset_from_centre(places[0], desktop.frame_extents(window))
+    case.assertLessEqual(max(abs(dx), abs(dy)), CENTRING,
+                         f"{what} first shown off centre by {dx}, {dy}")
+
+
+def start_program(desktop, extra_env=None):
+    """The program started and its main window managed."""
+    desktop.start([PROGRAM], extra_env)
+    main = desktop.window_named("Halvenor", timeout=60)
+    desktop.wait_until_managed(main)
+    return main
 
 
 class OnGnomeOnWayland(unittest.TestCase):
@@ -23,9 +45,7 @@ class OnGnomeOnWayland(unittest.TestCase):
                                      session_bus=True)
         try:
             cls.watch = cls.desktop.watch_windows()
-            cls.desktop.start([PROGRAM])
-            cls.main = cls.desktop.window_named("Halvenor", timeout=60)
-            cls.desktop.wait_until_managed(cls.main)
+            cls.main = start_program(cls.desktop)
         except BaseException:
             cls.desktop.stop()
             raise
@@ -36,17 +56,7 @@ class OnGnomeOnWayland(unittest.TestCase):
         cls.desktop.stop()
 
     def assert_shown_centred_and_still(self, window, what):
-        """Centred on the work area from the first frame it is shown in, and never moved."""
-        # Until mutter has published the frame it gave the window: it publishes none before.
-        self.desktop.wait_until_centred(window, CENTRING)
-        self.watch.catch_up()
-        places = self.watch.shown_places(window, 1.0)
-        self.assertTrue(places, f"{what} never shown")
-        self.assertEqual(len(set(places)), 1, f"{what} moved: {places}")
-        dx, dy = self.desktop.place_offset_from_centre(places[0],
-                                                       self.desktop.frame_extents(window))
-        self.assertLessEqual(max(abs(dx), abs(dy)), CENTRING,
-                             f"{what} first shown off centre by {dx}, {dy}")
+        assert_shown_centred_and_still(self, self.desktop, self.watch, window, what)
 
     def test_windows_open_centred_and_the_focus_comes_back_after_each_box(self):
         desktop = self.desktop
@@ -67,6 +77,24 @@ class OnGnomeOnWayland(unittest.TestCase):
                 desktop.wait_for(lambda: desktop.gone(box), "the box to close")
                 desktop.wait_for(lambda: desktop.has_input_focus(self.main),
                                  "the main window to have the keyboard's focus")
+
+
+class WhenMutterReadsTheBoxFirst(unittest.TestCase):
+    """Xwayland lets mutter read a window's hints while the program holds the server, as
+    it writes the gravity a window is shown by: on a busy machine mutter at times manages
+    a box by the gravity Qt wrote before. The box opens centred all the same."""
+
+    def test_box_opens_centred(self):
+        if not LATE_BOX_GRAVITY:
+            self.skipTest("holds the program up")
+        desktop = DesktopSession(width=1920, height=1080, window_manager=GNOME_ON_WAYLAND,
+                                 session_bus=True)
+        self.addCleanup(desktop.stop)
+        watch = desktop.watch_windows()
+        self.addCleanup(watch.stop)
+        main = start_program(desktop, {"LD_PRELOAD": LATE_BOX_GRAVITY})
+        box = desktop.open_box(main, APPLICATION)
+        assert_shown_centred_and_still(self, desktop, watch, box, "the box")
 
 
 if __name__ == "__main__":
