@@ -7,7 +7,7 @@ it."""
 import os
 import unittest
 
-from desktop_session import GNOME_ON_WAYLAND, DesktopSession, run_cases
+from desktop_session import GNOME_ON_WAYLAND, DesktopSession, preloaded, run_cases
 
 PROGRAM = os.environ["HALVENOR_PROGRAM"]
 APPLICATION = os.path.basename(PROGRAM)
@@ -92,7 +92,7 @@ class WhenMutterReadsTheBoxFirst(unittest.TestCase):
         self.addCleanup(desktop.stop)
         watch = desktop.watch_windows()
         self.addCleanup(watch.stop)
-        main = start_program(desktop, {"LD_PRELOAD": LATE_BOX_GRAVITY})
+        main = start_program(desktop, preloaded(LATE_BOX_GRAVITY))
         box = desktop.open_box(main, APPLICATION)
         assert_shown_centred_and_still(self, desktop, watch, box, "the box")
 
