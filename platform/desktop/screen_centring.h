@@ -18,10 +18,10 @@ class QWidget;
 // One path: the window manager is asked for the window's frame as the native window is
 // made; the window is shown once the frame is known, or once the answer is overdue, and
 // placed from it. A window manager that answers publishes the frame before it maps the
-// window. Without an answer, it is told to centre the frame itself, by the window's
-// gravity: it puts the frame's centre where the client's was. Once mapped, the window is
-// not moved again: a window manager may apply the gravity of a move in its own way (icewm
-// puts a tall window 4 pixels too high).
+// window. Without an answer, nor a frame it gave a window before, it is told to centre the
+// frame itself, by the window's gravity: it puts the frame's centre where the client's
+// was. Once mapped, the window is not moved again: a window manager may apply the gravity
+// of a move in its own way (icewm puts a tall window 4 pixels too high).
 class TScreenCentring : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
