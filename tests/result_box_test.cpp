@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -162,6 +163,27 @@ TEST(ResultBox, KeysThatStillReachItOnceClosedGoToTheControlThatHadTheFocus)
     }
 }
 
+// Enter pressed on the box, at the display's time given.
+void PressEnter(TResultBox& box, quint32 time)
+{
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    enter.setTimestamp(time);
+    QCoreApplication::sendEvent(box.windowHandle(), &enter);
+}
+
+// A click on the owner's Next, at the display's time given.
+void ClickNext(TOwner& owner, quint32 time)
+{
+    const QPointF at = owner.Next->geometry().center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, at, owner.Window.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(owner.Window.windowHandle(), &event);
+    }
+}
+
 // A loaded window manager may let the clicks made on the owner under the box through only
 // once the box has closed; those are dropped, and the owner's own clicks go on.
 TEST(ResultBox, ClicksMadeUnderItReachTheOwnerOnlyIfMadeAfterItClosed)
@@ -180,26 +202,43 @@ TEST(ResultBox, ClicksMadeUnderItReachTheOwnerOnlyIfMadeAfterItClosed)
         TResultBox box("No solutions less than  100,000", &owner.Window);
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        enter.setTimestamp(times.ClosedAt);
-        QCoreApplication::sendEvent(box.windowHandle(), &enter);
+        PressEnter(box, times.ClosedAt);
         ASSERT_FALSE(box.isVisible());
-        const auto click = [&](quint32 time) {
-            const QPointF at = owner.Next->geometry().center();
-            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                QMouseEvent event(type, at, at, owner.Window.mapToGlobal(at), Qt::LeftButton,
-                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                  Qt::NoModifier);
-                event.setTimestamp(time);
-                QCoreApplication::sendEvent(owner.Window.windowHandle(), &event);
-            }
-        };
-        click(times.Under);
+        ClickNext(owner, times.Under);
         EXPECT_EQ(clicks, 0);
         EXPECT_EQ(owner.Window.focusWidget(), owner.Opener);
-        click(times.After);
+        ClickNext(owner, times.After);
         EXPECT_EQ(clicks, 1);
     }
+}
+
+// Boxes closed from the keyboard, with no click after them, leave nothing more behind in
+// their owner than the first one did; the owner's clicks still count once made after the
+// last box.
+TEST(ResultBox, BoxesClosedFromTheKeyboardLeaveTheOwnerAsTheFirstOneDid)
+{
+    TOwner owner;
+    int clicks = 0;
+    QObject::connect(owner.Next, &QPushButton::clicked, [&clicks] { ++clicks; });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner.Window));
+    std::optional<qsizetype> afterTheFirst;
+    for (const quint32 closedAt : {1000u, 2000u, 3000u}) {
+        owner.Opener->setFocus();
+        TResultBox box("No solutions less than  100,000", &owner.Window);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        PressEnter(box, closedAt);
+        ASSERT_FALSE(box.isVisible());
+        const qsizetype left = owner.Window.windowHandle()->children().size();
+        if (!afterTheFirst.has_value()) {
+            afterTheFirst = left;
+        }
+        EXPECT_EQ(left, *afterTheFirst);
+    }
+    ClickNext(owner, 2500);
+    EXPECT_EQ(clicks, 0);
+    ClickNext(owner, 3100);
+    EXPECT_EQ(clicks, 1);
 }
 
 // The box of a message stays, hidden, for the keys still sent to it, and goes once the

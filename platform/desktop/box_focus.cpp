@@ -68,28 +68,43 @@ bool CameBefore(const QInputEvent& event, quint64 time)
 // the owner's clicks made before the box closed, until the first made after.
 class TClicksUnderTheBox : public QObject {
 public:
-    TClicksUnderTheBox(QWindow* owner, quint64 closedAt)
+    // One for each owner, made with its first box: a later box's close drops every click
+    // an earlier one's would.
+    static void Drop(QWindow* owner, quint64 closedAt)
+    {
+        TClicksUnderTheBox* clicks = Of(owner);
+        clicks->closedAt = closedAt;
+        clicks->dropping = true;
+    }
+
+private:
+    static TClicksUnderTheBox* Of(QWindow* owner)
+    {
+        for (QObject* child : owner->children()) {
+            if (auto* clicks = dynamic_cast<TClicksUnderTheBox*>(child)) {
+                return clicks;
+            }
+        }
+        return new TClicksUnderTheBox(owner);
+    }
+
+    explicit TClicksUnderTheBox(QWindow* owner)
         : QObject(owner)
-        , closedAt(closedAt)
     {
         owner->installEventFilter(this);
     }
 
-protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (!IsClick(*event)) {
+        if (!dropping || !IsClick(*event)) {
             return false;
         }
-        if (CameBefore(*static_cast<QInputEvent*>(event), closedAt)) {
-            return true;
-        }
-        deleteLater();
-        return false;
+        dropping = CameBefore(*static_cast<QInputEvent*>(event), closedAt);
+        return dropping;
     }
 
-private:
-    quint64 closedAt;
+    quint64 closedAt = 0;
+    bool dropping = false;
 };
 
 } // namespace
@@ -130,7 +145,7 @@ void TBoxFocus::GiveBack() const
     }
     owner->activateWindow();
     if (lastInput != 0 && owner->windowHandle() != nullptr) {
-        new TClicksUnderTheBox(owner->windowHandle(), lastInput);
+        TClicksUnderTheBox::Drop(owner->windowHandle(), lastInput);
     }
 }
 
